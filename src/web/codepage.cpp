@@ -13,8 +13,10 @@ enum class Encoding { Gbk, Utf8, Unsupported };
 
 // The ANSI code page of this program is code page 936.
 Encoding encoding_of(int code_page) {
-    if (code_page == kCodePageAnsi || code_page == kCodePage936) return Encoding::Gbk;
-    if (code_page == kCodePageUtf8) return Encoding::Utf8;
+    if (code_page == kCodePageAnsi || code_page == kCodePage936)
+        return Encoding::Gbk;
+    if (code_page == kCodePageUtf8)
+        return Encoding::Utf8;
     return Encoding::Unsupported;
 }
 
@@ -53,9 +55,13 @@ Text utf8_bytes_to_local(std::string_view utf8) {
 
 }  // namespace
 
-Text utf8_to_local(const ByteBuffer& utf8) { return utf8_bytes_to_local(view_of(utf8)); }
+Text utf8_to_local(const ByteBuffer& utf8) {
+    return utf8_bytes_to_local(view_of(utf8));
+}
 
-Text utf8_to_local(std::string_view utf8) { return utf8_bytes_to_local(utf8); }
+Text utf8_to_local(std::string_view utf8) {
+    return utf8_bytes_to_local(utf8);
+}
 
 ByteBuffer utf8_to_wide(const ByteBuffer& utf8) {
     std::u16string units;
@@ -117,7 +123,8 @@ Text url_encode(const Text& text, std::optional<bool> keep_safe) {
     std::string out;
     out.reserve(utf8.size() * 3);
     for (const unsigned char b : utf8.bytes()) {
-        const bool safe = (b >= 0x2C && b <= 0x39) || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z');
+        const bool safe =
+            (b >= 0x2C && b <= 0x39) || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z');
         if (keep && safe) {
             out.push_back(static_cast<char>(b));
         } else {

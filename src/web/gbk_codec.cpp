@@ -23,8 +23,10 @@ public:
     IconvPair()
         : to_gbk_(iconv_open("CP936", "UTF-16LE")), from_gbk_(iconv_open("UTF-16LE", "CP936")) {}
     ~IconvPair() {
-        if (to_gbk_ != kFailed) iconv_close(to_gbk_);
-        if (from_gbk_ != kFailed) iconv_close(from_gbk_);
+        if (to_gbk_ != kFailed)
+            iconv_close(to_gbk_);
+        if (from_gbk_ != kFailed)
+            iconv_close(from_gbk_);
     }
     IconvPair(const IconvPair&) = delete;
     IconvPair& operator=(const IconvPair&) = delete;
@@ -58,15 +60,20 @@ constexpr char16_t kByteFF = 0xF8F5;  // Windows maps the lone byte 0xFF here
 // Trail bytes are 0x40-0x7E and 0x80-0xFE; 0x7F never is one.
 int trail_index(const UserArea& area, unsigned char trail) {
     int index = trail - area.trail_low;
-    if (area.trail_low < 0x7F && trail > 0x7F) --index;
+    if (area.trail_low < 0x7F && trail > 0x7F)
+        --index;
     return index;
 }
-int trails_per_row(const UserArea& area) { return trail_index(area, area.trail_high) + 1; }
+int trails_per_row(const UserArea& area) {
+    return trail_index(area, area.trail_high) + 1;
+}
 
 std::optional<char16_t> user_area_unit(unsigned char lead, unsigned char trail) {
     for (const UserArea& area : kUserAreas) {
-        if (lead < area.lead_low || lead > area.lead_high) continue;
-        if (trail < area.trail_low || trail > area.trail_high || trail == 0x7F) continue;
+        if (lead < area.lead_low || lead > area.lead_high)
+            continue;
+        if (trail < area.trail_low || trail > area.trail_high || trail == 0x7F)
+            continue;
         const int offset = (lead - area.lead_low) * trails_per_row(area) + trail_index(area, trail);
         return static_cast<char16_t>(area.first + offset);
     }
@@ -77,9 +84,11 @@ bool user_area_bytes(char16_t unit, std::string& out) {
     for (const UserArea& area : kUserAreas) {
         const int rows = area.lead_high - area.lead_low + 1;
         const int offset = unit - area.first;
-        if (offset < 0 || offset >= rows * trails_per_row(area)) continue;
+        if (offset < 0 || offset >= rows * trails_per_row(area))
+            continue;
         int trail = area.trail_low + offset % trails_per_row(area);
-        if (area.trail_low < 0x7F && trail >= 0x7F) ++trail;
+        if (area.trail_low < 0x7F && trail >= 0x7F)
+            ++trail;
         out.push_back(static_cast<char>(area.lead_low + offset / trails_per_row(area)));
         out.push_back(static_cast<char>(trail));
         return true;
@@ -87,7 +96,9 @@ bool user_area_bytes(char16_t unit, std::string& out) {
     return false;
 }
 
-bool is_lead(unsigned char b) { return b >= 0x81 && b <= 0xFE; }
+bool is_lead(unsigned char b) {
+    return b >= 0x81 && b <= 0xFE;
+}
 
 // What iconv refused at bytes[at]: appends its unit and returns the bytes used.
 std::size_t substitute_gbk(std::string_view bytes, std::size_t at, std::u16string& out) {
@@ -109,8 +120,12 @@ std::size_t substitute_gbk(std::string_view bytes, std::size_t at, std::u16strin
     return t >= 0x80 && t != 0xFF ? 2 : 1;
 }
 
-bool is_high_surrogate(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
-bool is_low_surrogate(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
+bool is_high_surrogate(char16_t u) {
+    return u >= 0xD800 && u <= 0xDBFF;
+}
+bool is_low_surrogate(char16_t u) {
+    return u >= 0xDC00 && u <= 0xDFFF;
+}
 
 // What iconv refused at units[at]: appends its bytes and returns the units used.
 std::size_t substitute_unit(std::u16string_view units, std::size_t at, std::string& out) {
@@ -119,7 +134,8 @@ std::size_t substitute_unit(std::u16string_view units, std::size_t at, std::stri
         out.push_back('\xFF');
         return 1;
     }
-    if (user_area_bytes(u, out)) return 1;
+    if (user_area_bytes(u, out))
+        return 1;
     out.push_back('?');
     const bool pair =
         is_high_surrogate(u) && at + 1 < units.size() && is_low_surrogate(units[at + 1]);
@@ -133,14 +149,17 @@ template <typename Substitute>
 std::size_t convert_all(iconv_t cd, std::string_view input, char* output, std::size_t capacity,
                         std::size_t unit_bytes, Substitute substitute) {
     char* out = output;
-    if (cd == kFailed) return 0;
+    if (cd == kFailed)
+        return 0;
     iconv(cd, nullptr, nullptr, nullptr, nullptr);
     char* in = const_cast<char*>(input.data());
     std::size_t in_left = input.size();
     std::size_t out_left = capacity;
     while (in_left > 0) {
-        if (iconv(cd, &in, &in_left, &out, &out_left) != static_cast<std::size_t>(-1)) break;
-        if (errno != EILSEQ && errno != EINVAL) break;
+        if (iconv(cd, &in, &in_left, &out, &out_left) != static_cast<std::size_t>(-1))
+            break;
+        if (errno != EILSEQ && errno != EINVAL)
+            break;
         char* const before = out;
         const std::size_t used =
             substitute(static_cast<std::size_t>(in - input.data()) / unit_bytes, out);
@@ -157,15 +176,15 @@ void append_utf16_from_gbk(std::string_view gbk, std::u16string& out) {
     const std::size_t old_size = out.size();
     out.resize(old_size + gbk.size());  // never more units than bytes
     char16_t* const base = out.data() + old_size;
-    const std::size_t written = convert_all(
-        thread_converters().from_gbk(), gbk, reinterpret_cast<char*>(base),
-        gbk.size() * sizeof(char16_t), 1, [&](std::size_t at, char*& cursor) {
-            std::u16string unit;
-            const std::size_t used = substitute_gbk(gbk, at, unit);
-            std::memcpy(cursor, unit.data(), unit.size() * sizeof(char16_t));
-            cursor += unit.size() * sizeof(char16_t);
-            return used;
-        });
+    const std::size_t written =
+        convert_all(thread_converters().from_gbk(), gbk, reinterpret_cast<char*>(base),
+                    gbk.size() * sizeof(char16_t), 1, [&](std::size_t at, char*& cursor) {
+                        std::u16string unit;
+                        const std::size_t used = substitute_gbk(gbk, at, unit);
+                        std::memcpy(cursor, unit.data(), unit.size() * sizeof(char16_t));
+                        cursor += unit.size() * sizeof(char16_t);
+                        return used;
+                    });
     out.resize(old_size + written / sizeof(char16_t));
 }
 
@@ -175,15 +194,15 @@ void append_gbk_from_utf16(std::u16string_view units, std::string& out) {
     char* const base = out.data() + old_size;
     const std::string_view input(reinterpret_cast<const char*>(units.data()),
                                  units.size() * sizeof(char16_t));
-    const std::size_t written = convert_all(
-        thread_converters().to_gbk(), input, base, units.size() * 2, sizeof(char16_t),
-        [&](std::size_t at, char*& cursor) {
-            std::string bytes;
-            const std::size_t used = substitute_unit(units, at, bytes);
-            std::memcpy(cursor, bytes.data(), bytes.size());
-            cursor += bytes.size();
-            return used;
-        });
+    const std::size_t written =
+        convert_all(thread_converters().to_gbk(), input, base, units.size() * 2, sizeof(char16_t),
+                    [&](std::size_t at, char*& cursor) {
+                        std::string bytes;
+                        const std::size_t used = substitute_unit(units, at, bytes);
+                        std::memcpy(cursor, bytes.data(), bytes.size());
+                        cursor += bytes.size();
+                        return used;
+                    });
     out.resize(old_size + written);
 }
 

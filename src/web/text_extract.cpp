@@ -13,9 +13,13 @@ const Text& quote_word() {
     return word;
 }
 
-Text with_quotes(const Text& marker) { return text_replace(marker, quote_word(), Text("\"")); }
+Text with_quotes(const Text& marker) {
+    return text_replace(marker, quote_word(), Text("\""));
+}
 
-bool ignores_case(std::optional<bool> case_sensitive) { return !case_sensitive.value_or(false); }
+bool ignores_case(std::optional<bool> case_sensitive) {
+    return !case_sensitive.value_or(false);
+}
 
 }  // namespace
 
@@ -25,10 +29,12 @@ Text cut_between(const Text& text, const Text& start_marker, const Text& end_mar
     const Text opening = with_quotes(start_marker);
     const Text closing = with_quotes(end_marker);
     const int found = text_find(text, opening, start, ignore_case);
-    if (found == -1) return Text();
+    if (found == -1)
+        return Text();
     const int piece_start = found + opening.length();
     const int piece_end = text_find(text, closing, piece_start, ignore_case);
-    if (piece_end == -1) return Text();
+    if (piece_end == -1)
+        return Text();
     return text_middle(text, piece_start, piece_end - piece_start);
 }
 
@@ -40,16 +46,19 @@ Text text_between(const Text& text, const Text& start_marker, const Text& end_ma
     const Text opening = with_quotes(start_marker);
     const Text closing = with_quotes(end_marker);
     const int found = text_find(text, opening, start, ignore_case);
-    if (found == -1) return Text();
+    if (found == -1)
+        return Text();
     const Text rest = text_right(text, text.length() - found - opening.length() + 1);
     const int end = text_find(rest, closing, std::nullopt, ignore_case);
-    if (end == -1) return Text();
+    if (end == -1)
+        return Text();
     return text_left(rest, end - 1);
 }
 
 Text header_value(const Text& line) {
     const int colon = text_find(line, Text(":"));
-    if (colon == -1) return Text();
+    if (colon == -1)
+        return Text();
     return text_trim(text_right(line, line.length() - colon));
 }
 
@@ -57,16 +66,20 @@ Text header_value(const Text& line) {
 // bytes past it only when that finds nothing, so overlapping hits all count.
 // An empty sought text counts 0: it names nothing to count.
 int count_occurrences(const Text& text, const Text& sought, std::optional<bool> case_sensitive) {
-    if (sought.empty()) return 0;
+    if (sought.empty())
+        return 0;
     const bool ignore_case = ignores_case(case_sensitive);
     int hit = text_find(text, sought, 1, ignore_case);
-    if (hit == -1) return 0;
+    if (hit == -1)
+        return 0;
     int count = 1;
     while (hit != -1) {
         const int previous = hit;
         hit = text_find(text, sought, previous + 1, ignore_case);
-        if (hit == -1) hit = text_find(text, sought, previous + 2, ignore_case);
-        if (hit != -1) ++count;
+        if (hit == -1)
+            hit = text_find(text, sought, previous + 2, ignore_case);
+        if (hit != -1)
+            ++count;
         process_pending_events();
     }
     return count;

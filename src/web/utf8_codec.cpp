@@ -8,20 +8,27 @@ namespace {
 constexpr char16_t kReplacement = 0xFFFD;
 
 struct SequenceRule {
-    int length;                       // bytes in the sequence, 0 for a byte that starts none
+    int length;                             // bytes in the sequence, 0 for a byte that starts none
     unsigned char second_low, second_high;  // the range the second byte must lie in
 };
 
 // Well-formed UTF-8 by lead byte: the second byte's range excludes overlong
 // forms, surrogates and code points past U+10FFFF.
 SequenceRule rule_for(unsigned char lead) {
-    if (lead >= 0xC2 && lead <= 0xDF) return {2, 0x80, 0xBF};
-    if (lead == 0xE0) return {3, 0xA0, 0xBF};
-    if (lead == 0xED) return {3, 0x80, 0x9F};
-    if (lead >= 0xE1 && lead <= 0xEF) return {3, 0x80, 0xBF};
-    if (lead == 0xF0) return {4, 0x90, 0xBF};
-    if (lead >= 0xF1 && lead <= 0xF3) return {4, 0x80, 0xBF};
-    if (lead == 0xF4) return {4, 0x80, 0x8F};
+    if (lead >= 0xC2 && lead <= 0xDF)
+        return {2, 0x80, 0xBF};
+    if (lead == 0xE0)
+        return {3, 0xA0, 0xBF};
+    if (lead == 0xED)
+        return {3, 0x80, 0x9F};
+    if (lead >= 0xE1 && lead <= 0xEF)
+        return {3, 0x80, 0xBF};
+    if (lead == 0xF0)
+        return {4, 0x90, 0xBF};
+    if (lead >= 0xF1 && lead <= 0xF3)
+        return {4, 0x80, 0xBF};
+    if (lead == 0xF4)
+        return {4, 0x80, 0x8F};
     return {0, 0, 0};
 }
 
@@ -64,8 +71,12 @@ std::size_t decode_sequence(std::string_view s, std::size_t i, std::u16string& o
     return static_cast<std::size_t>(rule.length);
 }
 
-bool is_high_surrogate(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
-bool is_low_surrogate(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
+bool is_high_surrogate(char16_t u) {
+    return u >= 0xD800 && u <= 0xDBFF;
+}
+bool is_low_surrogate(char16_t u) {
+    return u >= 0xDC00 && u <= 0xDFFF;
+}
 
 void append_utf8_code_point(std::uint32_t cp, std::string& out) {
     if (cp < 0x80) {
