@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <vector>
 
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__,
               "char16_t buffers are handed to iconv as UTF-16LE");
@@ -188,22 +189,76 @@ void append_utf16_from_gbk(std::string_view gbk, std::u16string& out) {
     out.resize(old_size + written / sizeof(char16_t));
 }
 
+namespace {
+
+// The code-page-936 bytes iconv gives for each BMP character, learnt one
+// character at a time and kept for the thread's life: a page holds a few
+// thousand different characters, and a table look-up is far cheaper than
+// running iconv over every character again. An entry is 0 until learnt, a
+// value below 0x100 for one byte, and lead << 8 | trail for two.
+class GbkMemo {
+public:
+    // Writes the unit's bytes at `out` and returns the position after them.
+    char* write(char16_t unit, char* out) {
+        std::uint16_t& entry = entries_[unit];
+        if (entry == 0)
+            entry = learn(unit);
+        if (entry >= 0x100)
+            *out++ = static_cast<char>(entry >> 8);
+        *out++ = static_cast<char>(entry & 0xFF);
+        return out;
+    }
+
+private:
+    static std::uint16_t learn(char16_t unit) {
+        const char16_t one[1] = {unit};
+        char bytes[4];
+        const std::size_t n = convert_all(
+            thread_converters().to_gbk(),
+            std::string_view(reinterpret_cast<const char*>(one), sizeof one), bytes, sizeof bytes,
+            sizeof(char16_t), [&](std::size_t at, char*& cursor) {
+                std::string sub;
+                const std::size_t used = substitute_unit(std::u16string_view(one, 1), at, sub);
+                std::memcpy(cursor, sub.data(), sub.size());
+                cursor += sub.size();
+                return used;
+            });
+        const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+        if (n == 2)
+            return static_cast<std::uint16_t>(byte(0) << 8 | byte(1));
+        return n == 1 ? byte(0) : '?';
+    }
+
+    std::vector<std::uint16_t> entries_ = std::vector<std::uint16_t>(0x10000, 0);
+};
+
+GbkMemo& thread_memo() {
+    thread_local GbkMemo memo;
+    return memo;
+}
+
+}  // namespace
+
 void append_gbk_from_utf16(std::u16string_view units, std::string& out) {
     const std::size_t old_size = out.size();
     out.resize(old_size + units.size() * 2);  // never more than two bytes a unit
-    char* const base = out.data() + old_size;
-    const std::string_view input(reinterpret_cast<const char*>(units.data()),
-                                 units.size() * sizeof(char16_t));
-    const std::size_t written =
-        convert_all(thread_converters().to_gbk(), input, base, units.size() * 2, sizeof(char16_t),
-                    [&](std::size_t at, char*& cursor) {
-                        std::string bytes;
-                        const std::size_t used = substitute_unit(units, at, bytes);
-                        std::memcpy(cursor, bytes.data(), bytes.size());
-                        cursor += bytes.size();
-                        return used;
-                    });
-    out.resize(old_size + written);
+    char* const begin = out.data() + old_size;
+    char* cursor = begin;
+    GbkMemo& memo = thread_memo();
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        const char16_t u = units[i];
+        if (u < 0x80) {
+            *cursor++ = static_cast<char>(u);
+        } else if (is_high_surrogate(u) || is_low_surrogate(u)) {
+            // Code page 936 holds nothing beyond the BMP: a pair becomes one "?".
+            *cursor++ = '?';
+            if (is_high_surrogate(u) && i + 1 < units.size() && is_low_surrogate(units[i + 1]))
+                ++i;
+        } else {
+            cursor = memo.write(u, cursor);
+        }
+    }
+    out.resize(old_size + static_cast<std::size_t>(cursor - begin));
 }
 
 }  // namespace pelvaro

@@ -32,42 +32,43 @@ SequenceRule rule_for(unsigned char lead) {
     return {0, 0, 0};
 }
 
-void append_code_point(std::uint32_t cp, std::u16string& out) {
+char16_t* write_code_point(std::uint32_t cp, char16_t* out) {
     if (cp < 0x10000) {
-        out.push_back(static_cast<char16_t>(cp));
-        return;
+        *out++ = static_cast<char16_t>(cp);
+        return out;
     }
     cp -= 0x10000;
-    out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-    out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+    *out++ = static_cast<char16_t>(0xD800 + (cp >> 10));
+    *out++ = static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
+    return out;
 }
 
 // Decodes the sequence that starts at index i (a non-ASCII byte) and returns
 // how many bytes it used: the whole sequence, or the maximal invalid subpart
-// that became one U+FFFD.
-std::size_t decode_sequence(std::string_view s, std::size_t i, std::u16string& out) {
+// that became one U+FFFD. `out` moves past the units written.
+std::size_t decode_sequence(std::string_view s, std::size_t i, char16_t*& out) {
     const auto lead = static_cast<unsigned char>(s[i]);
     const SequenceRule rule = rule_for(lead);
     if (rule.length == 0) {
-        out.push_back(kReplacement);
+        *out++ = kReplacement;
         return 1;
     }
     std::uint32_t cp = lead & (0xFF >> (rule.length + 1));
     for (int k = 1; k < rule.length; ++k) {
         if (i + k >= s.size()) {
-            out.push_back(kReplacement);
+            *out++ = kReplacement;
             return static_cast<std::size_t>(k);
         }
         const auto b = static_cast<unsigned char>(s[i + k]);
         const unsigned char low = k == 1 ? rule.second_low : 0x80;
         const unsigned char high = k == 1 ? rule.second_high : 0xBF;
         if (b < low || b > high) {
-            out.push_back(kReplacement);
+            *out++ = kReplacement;
             return static_cast<std::size_t>(k);
         }
         cp = (cp << 6) | (b & 0x3F);
     }
-    append_code_point(cp, out);
+    out = write_code_point(cp, out);
     return static_cast<std::size_t>(rule.length);
 }
 
@@ -99,17 +100,21 @@ void append_utf8_code_point(std::uint32_t cp, std::string& out) {
 }  // namespace
 
 void append_utf16_from_utf8(std::string_view utf8, std::u16string& out) {
-    out.reserve(out.size() + utf8.size());
+    const std::size_t old_size = out.size();
+    out.resize(old_size + utf8.size());  // never more units than bytes
+    char16_t* const begin = out.data() + old_size;
+    char16_t* cursor = begin;
     std::size_t i = 0;
     while (i < utf8.size()) {
         const auto b = static_cast<unsigned char>(utf8[i]);
         if (b < 0x80) {
-            out.push_back(static_cast<char16_t>(b));
+            *cursor++ = static_cast<char16_t>(b);
             ++i;
         } else {
-            i += decode_sequence(utf8, i, out);
+            i += decode_sequence(utf8, i, cursor);
         }
     }
+    out.resize(old_size + static_cast<std::size_t>(cursor - begin));
 }
 
 void append_utf8_from_utf16(std::u16string_view units, std::string& out) {
