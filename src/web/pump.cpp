@@ -7,13 +7,10 @@ namespace {
 std::atomic<PumpHook> installed_hook{nullptr};
 }
 
-void set_pump_hook(PumpHook hook) {
-    installed_hook.store(hook);
-}
+void set_pump_hook(PumpHook hook) { installed_hook.store(hook); }
 
 void process_pending_events() {
-    if (PumpHook hook = installed_hook.load())
-        hook();
+    if (PumpHook hook = installed_hook.load()) hook();
 }
 
 }  // namespace pelvaro
