@@ -1,5 +1,7 @@
 #include "web/text_extract.h"
 
+#include <vector>
+
 #include "web/pump.h"
 #include "web/text_ops.h"
 
@@ -62,22 +64,61 @@ Text header_value(const Text& line) {
     return text_trim(text_right(line, line.length() - colon));
 }
 
+namespace {
+
+// find's search from a position, for many searches over one text. A search
+// that finds nothing walked a chain of character starts to the end; every
+// position on it is marked, and a later search that steps onto a marked
+// position stops there, so repeated failing searches cost no more than one.
+class HitFinder {
+public:
+    HitFinder(const Text& text, const Text& sought, bool ignore_case)
+        : text_(text),
+          sought_(sought),
+          ignore_case_(ignore_case),
+          dead_(static_cast<std::size_t>(text.length()) + 2, false) {}
+
+    // The first occurrence at or after `from` on find's stepping, or -1.
+    int find(int from) {
+        if (from < 1)
+            from = 1;
+        int pos = from;
+        for (; pos <= text_.length() && !dead_[static_cast<std::size_t>(pos)];
+             pos += text_char_width(text_, pos)) {
+            if (text_occurs_at(text_, sought_, pos, ignore_case_))
+                return pos;
+        }
+        for (int i = from; i < pos; i += text_char_width(text_, i)) {
+            dead_[static_cast<std::size_t>(i)] = true;
+        }
+        return -1;
+    }
+
+private:
+    const Text& text_;
+    const Text& sought_;
+    bool ignore_case_;
+    std::vector<bool> dead_;  // by position: no occurrence from here to the end
+};
+
+}  // namespace
+
 // Each later hit is searched from one byte past the previous one, and from two
 // bytes past it only when that finds nothing, so overlapping hits all count.
 // An empty sought text counts 0: it names nothing to count.
 int count_occurrences(const Text& text, const Text& sought, std::optional<bool> case_sensitive) {
     if (sought.empty())
         return 0;
-    const bool ignore_case = ignores_case(case_sensitive);
-    int hit = text_find(text, sought, 1, ignore_case);
+    HitFinder finder(text, sought, ignores_case(case_sensitive));
+    int hit = finder.find(1);
     if (hit == -1)
         return 0;
     int count = 1;
     while (hit != -1) {
         const int previous = hit;
-        hit = text_find(text, sought, previous + 1, ignore_case);
+        hit = finder.find(previous + 1);
         if (hit == -1)
-            hit = text_find(text, sought, previous + 2, ignore_case);
+            hit = finder.find(previous + 2);
         if (hit != -1)
             ++count;
         process_pending_events();

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <random>
 #include <string>
 
 #include "support/text_print.h"
 #include "web/pump.h"
+#include "web/text_ops.h"
 
 namespace pelvaro {
 namespace {
@@ -151,6 +153,56 @@ TEST(ExtractBadInputTest, HugeTexts) {
     EXPECT_EQ(cut_between(text, Text("<td>"), Text("</td>")), Text("\xCE\xC4"));
     EXPECT_EQ(text_between(text, Text("\r\n<td>"), Text("</TD>")), Text("\xCE\xC4"));
     EXPECT_EQ(cut_between(text, Text("<td>"), Text("nowhere")), Text());
+}
+
+// The count as the rule states it, one find after another over the whole text.
+int counted_by_finds(const Text& text, const Text& sought, bool ignore_case) {
+    int hit = text_find(text, sought, 1, ignore_case);
+    if (hit == -1)
+        return 0;
+    int count = 1;
+    while (hit != -1) {
+        const int previous = hit;
+        hit = text_find(text, sought, previous + 1, ignore_case);
+        if (hit == -1)
+            hit = text_find(text, sought, previous + 2, ignore_case);
+        if (hit != -1)
+            ++count;
+    }
+    return count;
+}
+
+// Random texts over a few bytes that make double-byte characters, letters and
+// misaligned matches likely.
+TEST(CountTest, AgreesWithRepeatedFindsOnRandomTexts) {
+    const char alphabet[] = {'a', 'A', 'b', '\xD6', '\xD0', '\x81', '\r', '\n'};
+    std::mt19937 rng(42);
+    auto random_text = [&](std::size_t max_size) {
+        std::string s(rng() % (max_size + 1), 'a');
+        for (char& c : s)
+            c = alphabet[rng() % sizeof alphabet];
+        return Text(s);
+    };
+    for (int round = 0; round < 20000; ++round) {
+        const Text text = random_text(24);
+        const Text sought = random_text(3);
+        if (sought.empty())
+            continue;
+        for (const bool case_sensitive : {false, true}) {
+            ASSERT_EQ(count_occurrences(text, sought, case_sensitive),
+                      counted_by_finds(text, sought, !case_sensitive))
+                << ::testing::PrintToString(text) << " / " << ::testing::PrintToString(sought);
+        }
+    }
+}
+
+// 中中中...: every search one byte past a hit starts on a trail byte and finds
+// nothing; the count still ends, one hit per character.
+TEST(CountTest, RunsOfDoubleByteHitsCountInOnePass) {
+    std::string many;
+    for (int i = 0; i < 1000000; ++i)
+        many += "\xD6\xD0";
+    EXPECT_EQ(count_occurrences(Text(many), Text("\xD6\xD0")), 1000000);
 }
 
 }  // namespace
