@@ -47,8 +47,10 @@ curl_slist* header_list(const Text& header_text) {
             continue;
         list = curl_slist_append(list, curl_header_line(line).c_str());
     }
-    // libcurl would ask large bodies to wait for "100 Continue"; the request
-    // carries no Expect line.
+    // Empty entries that come last only keep libcurl's own lines out: its
+    // "Accept: */*" when the text has no Accept line, and the "Expect:
+    // 100-continue" that would make a large body wait.
+    list = curl_slist_append(list, "Accept:");
     return curl_slist_append(list, "Expect:");
 }
 

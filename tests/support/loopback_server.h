@@ -24,7 +24,7 @@ struct Reply {
     };
     std::string bytes;
     Then then = Then::close;
-    std::string stream_piece;
+    std::string stream_piece{};
 };
 
 // An HTTP/1.1 response with a Content-Length header and the given extra
