@@ -1,0 +1,118 @@
+#include "web/local_chars.h"
+
+#include <iconv.h>
+
+#include <array>
+
+namespace pelvaro {
+namespace {
+
+constexpr std::uint32_t kReplacementChar = 0xFFFD;
+constexpr std::uint32_t kEuroSign = 0x20AC;
+// Double-byte characters the code page leaves unmapped keep their identity as
+// private-use code points of plane 15: U+F0000 plus the two bytes.
+constexpr std::uint32_t kUnmappedBase = 0xF0000;
+
+constexpr unsigned kFirstLead = 0x81;
+constexpr unsigned kLastLead = 0xFE;
+constexpr unsigned kFirstTrail = 0x40;
+constexpr unsigned kLastTrail = 0xFE;
+constexpr unsigned kTrailSpan = kLastTrail - kFirstTrail + 1;
+constexpr unsigned kTableSize = (kLastLead - kFirstLead + 1) * kTrailSpan;
+
+bool is_lead(unsigned char b) {
+    return b >= kFirstLead && b <= kLastLead;
+}
+bool is_trail(unsigned char b) {
+    return b >= kFirstTrail && b <= kLastTrail && b != 0x7F;
+}
+
+std::uint32_t unmapped(unsigned char lead, unsigned char trail) {
+    return kUnmappedBase + (static_cast<std::uint32_t>(lead) << 8) + trail;
+}
+
+// One pair through iconv; 0 when the converter does not give exactly one
+// character for exactly these two bytes.
+std::uint32_t convert_pair(iconv_t cd, unsigned char lead, unsigned char trail) {
+    char in[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+    unsigned char out[8] = {};
+    char* in_ptr = in;
+    char* out_ptr = reinterpret_cast<char*>(out);
+    std::size_t in_left = sizeof in;
+    std::size_t out_left = sizeof out;
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    const std::size_t rc = iconv(cd, &in_ptr, &in_left, &out_ptr, &out_left);
+    if (rc == static_cast<std::size_t>(-1) || in_left != 0 || out_left != sizeof out - 4)
+        return 0;
+    const std::uint32_t cp =
+        out[0] | (out[1] << 8) | (out[2] << 16) | (static_cast<std::uint32_t>(out[3]) << 24);
+    const bool valid = cp != 0 && cp < 0x110000 && (cp < 0xD800 || cp > 0xDFFF);
+    return valid ? cp : 0;
+}
+
+using PairTable = std::array<std::uint32_t, kTableSize>;
+
+// Every lead and trail pair converted once, through the system's converter.
+// Built on first use and read-only afterwards, so threads share it safely.
+PairTable build_pair_table() {
+    PairTable table{};
+    iconv_t cd = iconv_open("UTF-32LE", "CP936");
+    for (unsigned lead = kFirstLead; lead <= kLastLead; ++lead) {
+        for (unsigned trail = kFirstTrail; trail <= kLastTrail; ++trail) {
+            const auto l = static_cast<unsigned char>(lead);
+            const auto t = static_cast<unsigned char>(trail);
+            std::uint32_t cp = 0;
+            if (cd != reinterpret_cast<iconv_t>(-1) && is_trail(t))
+                cp = convert_pair(cd, l, t);
+            table[(lead - kFirstLead) * kTrailSpan + (trail - kFirstTrail)] =
+                cp != 0 ? cp : unmapped(l, t);
+        }
+    }
+    if (cd != reinterpret_cast<iconv_t>(-1))
+        iconv_close(cd);
+    return table;
+}
+
+const PairTable& pair_table() {
+    static const PairTable table = build_pair_table();
+    return table;
+}
+
+}  // namespace
+
+std::uint32_t decode_double_byte(unsigned char lead, unsigned char trail) {
+    if (!is_lead(lead) || !is_trail(trail))
+        return kReplacementChar;
+    return pair_table()[(lead - kFirstLead) * kTrailSpan + (trail - kFirstTrail)];
+}
+
+LocalChars decode_local_chars(std::string_view bytes, bool with_offsets) {
+    const PairTable& table = pair_table();
+    LocalChars out;
+    out.code_points.reserve(bytes.size());
+    if (with_offsets)
+        out.byte_offsets.reserve(bytes.size() + 1);
+    const std::size_t n = bytes.size();
+    std::size_t i = 0;
+    while (i < n) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if (with_offsets)
+            out.byte_offsets.push_back(static_cast<std::uint32_t>(i));
+        if (b < 0x80) {
+            out.code_points.push_back(b);
+            ++i;
+        } else if (is_lead(b) && i + 1 < n && is_trail(static_cast<unsigned char>(bytes[i + 1]))) {
+            const auto t = static_cast<unsigned char>(bytes[i + 1]);
+            out.code_points.push_back(table[(b - kFirstLead) * kTrailSpan + (t - kFirstTrail)]);
+            i += 2;
+        } else {
+            out.code_points.push_back(b == 0x80 ? kEuroSign : kReplacementChar);
+            ++i;
+        }
+    }
+    if (with_offsets)
+        out.byte_offsets.push_back(static_cast<std::uint32_t>(n));
+    return out;
+}
+
+}  // namespace pelvaro
