@@ -17,13 +17,17 @@ static void init_program_resources() {
 namespace pelvaro {
 
 int program_entry() {
+    start_program();
+    kit::run_message_loop();
+    return 0;
+}
+
+void start_program() {
     init_program_resources();
     register_program_windows();
     init_globals();
     kit::add_exit_routine(&free_globals);
     kit::load_window(kMainWindowId);
-    kit::run_message_loop();
-    return 0;
 }
 
 void init_globals() {

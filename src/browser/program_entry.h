@@ -7,6 +7,10 @@ namespace pelvaro {
 // message loop. Returns 0 when the message loop ends by itself.
 int program_entry();
 
+// Everything program_entry does before it runs the message loop: the layouts, the
+// process-wide objects, the clean-up registered, the main window loaded.
+void start_program();
+
 // Makes the three windows' layouts available by window id, with their event bindings.
 void register_program_windows();
 
