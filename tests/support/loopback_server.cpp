@@ -113,6 +113,7 @@ void LoopbackServer::accept_loop() {
                 return;
             continue;
         }
+        ++connections_;
         join_finished_workers();
         std::lock_guard<std::mutex> lock(mutex_);
         open_fds_.insert(fd);

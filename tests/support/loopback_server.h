@@ -53,6 +53,8 @@ public:
     std::vector<std::string> requests() const;
     // The last request received, or "" when none came.
     std::string last_request() const;
+    // How many connections were accepted, whether or not a request came.
+    int connections() const { return connections_.load(); }
 
 private:
     void accept_loop();
@@ -64,6 +66,7 @@ private:
     int listen_fd_ = -1;
     int port_ = 0;
     std::atomic<bool> stopping_{false};
+    std::atomic<int> connections_{0};
     mutable std::mutex mutex_;
     std::vector<std::string> requests_;
     std::set<int> open_fds_;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <future>
 #include <string>
@@ -190,6 +191,46 @@ TEST_F(BadServerTest, CancelSwitchEndsAStalledExchange) {
     rearm_exchanges();
     LoopbackServer after(Reply{http_response("HTTP/1.1 200 OK", {}, "again"), Reply::Then::close});
     EXPECT_EQ(view_of(http_request({Text(std::string_view(after.url("/")))})), "again");
+}
+
+// An https URL speaks TLS from the first byte, even to a server that does
+// not; with no TLS reply the exchange ends after the stall time-out. A given
+// proxy serves http only, so it sees nothing of an https request.
+TEST_F(BadServerTest, HttpsUrlNeverSendsPlainText) {
+    set_stall_timeout_for_tests(1s);
+    LoopbackServer server(Reply{http_response("HTTP/1.1 200 OK", {}, "plain"), Reply::Then::close});
+    LoopbackServer proxy(Reply{http_response("HTTP/1.1 200 OK", {}, "proxy"), Reply::Then::close});
+    for (const char* scheme : {"https://", "HTTPS://"}) {
+        SCOPED_TRACE(scheme);
+        Text raw_headers;
+        PageFetch fetch{Text(std::string_view(scheme + server.url("/").substr(7)))};
+        fetch.proxy = Text(std::string_view("127.0.0.1:" + std::to_string(proxy.port())));
+        fetch.raw_headers = &raw_headers;
+        auto result = std::async(std::launch::async, [&fetch] { return http_request(fetch); });
+        ASSERT_EQ(result.wait_for(30s), std::future_status::ready);
+        EXPECT_TRUE(result.get().empty());
+        EXPECT_EQ(raw_headers, kNoHeaderBlock);
+    }
+    EXPECT_EQ(server.connections(), 2);
+    EXPECT_TRUE(server.requests().empty());
+    EXPECT_EQ(proxy.connections(), 0);
+}
+
+// A redirect from http to https is followed: a second connection is made for
+// it (which then finds no TLS and stalls).
+TEST_F(BadServerTest, RedirectFromHttpToHttpsIsFollowed) {
+    set_stall_timeout_for_tests(1s);
+    std::atomic<int> port{0};
+    LoopbackServer server([&port](const std::string&) {
+        const std::string target = "https://127.0.0.1:" + std::to_string(port) + "/secure";
+        return Reply{http_response("HTTP/1.1 302 Found", {"Location: " + target}, ""),
+                     Reply::Then::keep_alive};
+    });
+    port = server.port();
+    const Outcome outcome = exchange_with_guard(server);
+    EXPECT_TRUE(outcome.body.empty());
+    EXPECT_EQ(server.requests().size(), 1u);
+    EXPECT_EQ(server.connections(), 2);
 }
 
 TEST_F(BadServerTest, ExchangesOnSeveralThreadsAtOnce) {
