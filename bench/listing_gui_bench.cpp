@@ -1,0 +1,131 @@
+// The listing as the user sees it against the same page fetched and scraped without the
+// windows, and how long the UI thread goes without a timer tick while a page of 2,000
+// rows is listed. Offscreen, against a site on 127.0.0.1.
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <algorithm>
+#include <memory>
+
+#include "browser/browse_state.h"
+#include "browser/folder_list.h"
+#include "browser/listing_worker.h"
+#include "browser/main_window.h"
+#include "browser/program_entry.h"
+#include "browser/site_rules.h"
+#include "browser/views.h"
+#include "kit/application.h"
+#include "kit/runtime.h"
+#include "kit/superlistbox_ex.h"
+#include "support/fake_site.h"
+#include "support/modal_box_closer.h"
+#include "web/codepage.h"
+#include "web/http_control.h"
+#include "web/page_fetch.h"
+#include "web/regex_matcher.h"
+
+namespace pelvaro {
+namespace {
+
+constexpr int kTwentyFiles = 1;
+constexpr int kTwoThousandRows = 2;
+
+test::FakeSite& site() {
+    static test::FakeSite fake_site({{"501", "电子书", 45}, {"502", "大合集", 2000, true, 2000}});
+    return fake_site;
+}
+
+// The program started once against the site, in the listing view.
+void ensure_program() {
+    if (main_window())
+        return;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "listing_gui_bench";
+    static char* argv[] = {name, nullptr};
+    static auto* app = new kit::Application(argc, argv);
+    (void)app;
+    http_global_init();
+    set_site_root_for_testing(utf8_to_local(site().root()));
+    testing::ModalBoxCloser closer;
+    start_program();
+    toolbar_button_click(kListingView);
+}
+
+void run_events_until_listed() {
+    while (listing_run_active())
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+int listed_rows() {
+    return main_control<kit::SuperlistboxEx>(main_controls::kReportList)->row_count();
+}
+
+// From the folder choice to the last of its 20 rows shown and the run ended.
+void BM_FolderChoiceToTwentyRowsShown(benchmark::State& state) {
+    ensure_program();
+    for (auto _ : state) {
+        folder_item_click(kTwentyFiles);
+        run_events_until_listed();
+    }
+    if (listed_rows() != 20)
+        state.SkipWithError("the page did not list 20 rows");
+}
+BENCHMARK(BM_FolderChoiceToTwentyRowsShown)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same page fetched and scraped on the calling thread, without the windows.
+void BM_FetchAndScrapeTwentyRows(benchmark::State& state) {
+    ensure_program();
+    const Text url =
+        listing_page_url(build_folder_prefix(browse_state().encoded_account, Text("501")), 1);
+    int rows = 0;
+    for (auto _ : state) {
+        const Text page = fetch_page_text({url});
+        const int pages = count_pages(read_total_count(page));
+        RegexMatcher matcher;
+        matcher.run(file_row_pattern(), cut_file_table(page));
+        rows = matcher.match_count();
+        for (int i = 1; i <= rows; ++i) {
+            benchmark::DoNotOptimize(file_page_url(matcher.submatch_text(i, 1)));
+            benchmark::DoNotOptimize(matcher.submatch_text(i, 2));
+            benchmark::DoNotOptimize(matcher.submatch_text(i, 3));
+        }
+        benchmark::DoNotOptimize(pages);
+    }
+    if (rows != 20)
+        state.SkipWithError("the page did not scrape 20 rows");
+}
+BENCHMARK(BM_FetchAndScrapeTwentyRows)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A 1 ms timer ticks on the UI thread while 2,000 rows are listed; the counter is the
+// longest time between two ticks.
+void BM_TimerGapWhileListingTwoThousandRows(benchmark::State& state) {
+    ensure_program();
+    qint64 longest_gap_ms = 0;
+    for (auto _ : state) {
+        QElapsedTimer since_tick;
+        QTimer ticker;
+        ticker.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&ticker, &QTimer::timeout, &ticker,
+                         [&] { longest_gap_ms = std::max(longest_gap_ms, since_tick.restart()); });
+        ticker.start(1);
+        since_tick.start();
+        folder_item_click(kTwoThousandRows);
+        while (listing_run_active())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        longest_gap_ms = std::max(longest_gap_ms, since_tick.elapsed());
+    }
+    if (listed_rows() != 2000)
+        state.SkipWithError("the page did not list 2,000 rows");
+    state.counters["longest_tick_gap_ms"] = static_cast<double>(longest_gap_ms);
+}
+BENCHMARK(BM_TimerGapWhileListingTwoThousandRows)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
+
+}  // namespace
+}  // namespace pelvaro
