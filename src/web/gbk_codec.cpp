@@ -200,16 +200,24 @@ class GbkMemo {
 public:
     // Writes the unit's bytes at `out` and returns the position after them.
     char* write(char16_t unit, char* out) {
-        std::uint16_t& entry = entries_[unit];
-        if (entry == 0)
-            entry = learn(unit);
+        const std::uint16_t entry = bytes_of(unit);
         if (entry >= 0x100)
             *out++ = static_cast<char>(entry >> 8);
         *out++ = static_cast<char>(entry & 0xFF);
         return out;
     }
 
+    // Whether the code page has the character (only "?" itself maps to "?").
+    bool has(char16_t unit) { return unit == u'?' || bytes_of(unit) != '?'; }
+
 private:
+    std::uint16_t bytes_of(char16_t unit) {
+        std::uint16_t& entry = entries_[unit];
+        if (entry == 0)
+            entry = learn(unit);
+        return entry;
+    }
+
     static std::uint16_t learn(char16_t unit) {
         const char16_t one[1] = {unit};
         char bytes[4];
@@ -232,6 +240,39 @@ private:
     std::vector<std::uint16_t> entries_ = std::vector<std::uint16_t>(0x10000, 0);
 };
 
+// A letter followed by a combining mark that code page 936 has as one
+// character: the pinyin vowels with their tone marks, ü, ê, ń, ň and a few
+// Cyrillic letters. A mark after any other letter stays a character of its own.
+struct Composition {
+    char16_t base, mark, composed;
+};
+constexpr Composition kCompositions[] = {
+    {u'a', 0x0300, 0x00E0},   {u'a', 0x0301, 0x00E1},   {u'a', 0x0304, 0x0101},
+    {u'a', 0x030C, 0x01CE},   {u'e', 0x0300, 0x00E8},   {u'e', 0x0301, 0x00E9},
+    {u'e', 0x0302, 0x00EA},   {u'e', 0x0304, 0x0113},   {u'e', 0x030C, 0x011B},
+    {u'i', 0x0300, 0x00EC},   {u'i', 0x0301, 0x00ED},   {u'i', 0x0304, 0x012B},
+    {u'i', 0x030C, 0x01D0},   {u'o', 0x0300, 0x00F2},   {u'o', 0x0301, 0x00F3},
+    {u'o', 0x0304, 0x014D},   {u'o', 0x030C, 0x01D2},   {u'u', 0x0300, 0x00F9},
+    {u'u', 0x0301, 0x00FA},   {u'u', 0x0304, 0x016B},   {u'u', 0x0308, 0x00FC},
+    {u'u', 0x030C, 0x01D4},   {0x00FC, 0x0300, 0x01DC}, {0x00FC, 0x0301, 0x01D8},
+    {0x00FC, 0x0304, 0x01D6}, {0x00FC, 0x030C, 0x01DA}, {u'n', 0x0300, 0x01F9},
+    {u'n', 0x0301, 0x0144},   {u'n', 0x030C, 0x0148},   {u'm', 0x0301, 0x1E3F},
+    {0x0415, 0x0308, 0x0401}, {0x0435, 0x0308, 0x0451}, {0x0418, 0x0306, 0x0419},
+    {0x0438, 0x0306, 0x0439},
+};
+
+bool is_combining_mark(char16_t u) {
+    return u >= 0x0300 && u <= 0x036F;
+}
+
+char16_t composed(char16_t base, char16_t mark) {
+    for (const Composition& c : kCompositions) {
+        if (c.base == base && c.mark == mark)
+            return c.composed;
+    }
+    return 0;
+}
+
 GbkMemo& thread_memo() {
     thread_local GbkMemo memo;
     return memo;
@@ -239,17 +280,37 @@ GbkMemo& thread_memo() {
 
 }  // namespace
 
+// Converts as Windows does with its composite check: a letter and the marks
+// after it that together make one character of the code page become that
+// character; anything else is converted unit by unit. A mark is rare, so it
+// is handled when met, by writing the composed character over its letter.
 void append_gbk_from_utf16(std::u16string_view units, std::string& out) {
     const std::size_t old_size = out.size();
     out.resize(old_size + units.size() * 2);  // never more than two bytes a unit
     char* const begin = out.data() + old_size;
     char* cursor = begin;
+    char16_t letter = 0;       // the character last written
+    char* letter_at = cursor;  // where its bytes begin
     GbkMemo& memo = thread_memo();
     for (std::size_t i = 0; i < units.size(); ++i) {
         const char16_t u = units[i];
         if (u < 0x80) {
+            letter = u;
+            letter_at = cursor;
             *cursor++ = static_cast<char>(u);
-        } else if (is_high_surrogate(u) || is_low_surrogate(u)) {
+            continue;
+        }
+        if (is_combining_mark(u)) {
+            const char16_t c = composed(letter, u);
+            if (c != 0 && memo.has(c)) {
+                cursor = memo.write(c, letter_at);
+                letter = c;
+                continue;
+            }
+        }
+        letter = u;
+        letter_at = cursor;
+        if (is_high_surrogate(u) || is_low_surrogate(u)) {
             // Code page 936 holds nothing beyond the BMP: a pair becomes one "?".
             *cursor++ = '?';
             if (is_high_surrogate(u) && i + 1 < units.size() && is_low_surrogate(units[i + 1]))

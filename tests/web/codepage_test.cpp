@@ -100,6 +100,17 @@ TEST(Utf8ToLocalTest, MapsAsWindowsCodePage936) {
         {"\xE4\xB8\xE4\xB8\xAD", "?\xD6\xD0"},
         {"\xED\xA0\x80", "???"},
         {"ab\0\xE4\xB8\xAD"s, "ab"},  // a zero byte ends the text
+        // A letter and a combining mark that the code page has as one character.
+        {"e\xCC\x81", "\xA8\xA6"},          // e + acute: é
+        {"u\xCC\x88\xCC\x8C", "\xA8\xB7"},  // u + diaeresis + caron: ǚ
+        {"n\xCC\x8C"
+         "a",
+         "\xA8\xBE"
+         "a"},                             // ň
+        {"\xD0\xB5\xCC\x88", "\xA7\xD7"},  // Cyrillic ё
+        {"x\xCC\x81", "x?"},               // no such character: apart
+        {"E\xCC\x81", "E?"},               // É is not in the code page
+        {"\xCC\x81", "?"},                 // a mark with nothing before it
     };
     for (const auto& c : cases) {
         EXPECT_EQ(utf8_to_local(buffer(c.utf8)), Text(c.local)) << c.utf8;
