@@ -2,11 +2,11 @@
 
 #include <iconv.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <optional>
-#include <vector>
 
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__,
               "char16_t buffers are handed to iconv as UTF-16LE");
@@ -192,10 +192,11 @@ void append_utf16_from_gbk(std::string_view gbk, std::u16string& out) {
 namespace {
 
 // The code-page-936 bytes iconv gives for each BMP character, learnt one
-// character at a time and kept for the thread's life: a page holds a few
+// character at a time and kept for the process's life: a page holds a few
 // thousand different characters, and a table look-up is far cheaper than
 // running iconv over every character again. An entry is 0 until learnt, a
-// value below 0x100 for one byte, and lead << 8 | trail for two.
+// value below 0x100 for one byte, and lead << 8 | trail for two. Threads may
+// learn the same character at once; they store the same value.
 class GbkMemo {
 public:
     // Writes the unit's bytes at `out` and returns the position after them.
@@ -212,10 +213,13 @@ public:
 
 private:
     std::uint16_t bytes_of(char16_t unit) {
-        std::uint16_t& entry = entries_[unit];
-        if (entry == 0)
-            entry = learn(unit);
-        return entry;
+        std::atomic<std::uint16_t>& entry = entries_[unit];
+        std::uint16_t bytes = entry.load(std::memory_order_relaxed);
+        if (bytes == 0) {
+            bytes = learn(unit);
+            entry.store(bytes, std::memory_order_relaxed);
+        }
+        return bytes;
     }
 
     static std::uint16_t learn(char16_t unit) {
@@ -237,7 +241,7 @@ private:
         return n == 1 ? byte(0) : '?';
     }
 
-    std::vector<std::uint16_t> entries_ = std::vector<std::uint16_t>(0x10000, 0);
+    std::atomic<std::uint16_t> entries_[0x10000] = {};
 };
 
 // A letter followed by a combining mark that code page 936 has as one
@@ -273,8 +277,8 @@ char16_t composed(char16_t base, char16_t mark) {
     return 0;
 }
 
-GbkMemo& thread_memo() {
-    thread_local GbkMemo memo;
+GbkMemo& shared_memo() {
+    static GbkMemo memo;
     return memo;
 }
 
@@ -291,7 +295,7 @@ void append_gbk_from_utf16(std::u16string_view units, std::string& out) {
     char* cursor = begin;
     char16_t letter = 0;       // the character last written
     char* letter_at = cursor;  // where its bytes begin
-    GbkMemo& memo = thread_memo();
+    GbkMemo& memo = shared_memo();
     for (std::size_t i = 0; i < units.size(); ++i) {
         const char16_t u = units[i];
         if (u < 0x80) {
