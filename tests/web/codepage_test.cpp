@@ -353,5 +353,34 @@ TEST(CodePageThreadsTest, ThreadsConvertAtOnce) {
     EXPECT_EQ(wrong.load(), 0);
 }
 
+// Threads that meet the same characters for the first time at once all get the
+// code page's bytes for them.
+TEST(CodePageThreadsTest, ThreadsLearnNewCharactersAtOnce) {
+    std::u16string all;
+    for (char16_t u = 0x00A0; u < 0xD800; ++u)
+        all.push_back(u);
+    const ByteBuffer wide = [&] {
+        ByteBuffer b;
+        for (char16_t u : all) {
+            b.push_back(static_cast<std::uint8_t>(u & 0xFF));
+            b.push_back(static_cast<std::uint8_t>(u >> 8));
+        }
+        return b;
+    }();
+    std::vector<Text> results(4);
+    std::vector<std::thread> threads;
+    for (std::size_t t = 0; t < results.size(); ++t) {
+        threads.emplace_back([&, t] { results[t] = wide_to_local(wide); });
+    }
+    for (auto& t : threads)
+        t.join();
+    const Text again = wide_to_local(wide);
+    EXPECT_GT(again.size(), 40000u);
+    for (const Text& r : results)
+        EXPECT_TRUE(r == again);
+    EXPECT_EQ(utf8_to_local(local_to_utf8(Text("\xD6\xD0\xCE\xC4")).view()),
+              Text("\xD6\xD0\xCE\xC4"));
+}
+
 }  // namespace
 }  // namespace pelvaro
