@@ -56,6 +56,49 @@ constexpr UserArea kUserAreas[] = {
     {0xF8, 0xFE, 0xA1, 0xFE, 0xE234},
     {0xA1, 0xA7, 0x40, 0xA0, 0xE4C6},
 };
+// The places GBK leaves empty outside those areas: Windows maps them, in code
+// order, to U+E766 to U+E864. Each run is a lead byte and a range of trails.
+struct EmptyRun {
+    unsigned char lead, trail_low, trail_high;
+};
+constexpr EmptyRun kEmptyRuns[] = {
+    {0xA2, 0xAB, 0xB0}, {0xA2, 0xE3, 0xE4}, {0xA2, 0xEF, 0xF0}, {0xA2, 0xFD, 0xFE},
+    {0xA4, 0xF4, 0xFE}, {0xA5, 0xF7, 0xFE}, {0xA6, 0xB9, 0xC0}, {0xA6, 0xD9, 0xDF},
+    {0xA6, 0xEC, 0xED}, {0xA6, 0xF3, 0xF3}, {0xA6, 0xF6, 0xFE}, {0xA7, 0xC2, 0xD0},
+    {0xA7, 0xF2, 0xFE}, {0xA8, 0x96, 0xA0}, {0xA8, 0xBC, 0xBC}, {0xA8, 0xBF, 0xBF},
+    {0xA8, 0xC1, 0xC4}, {0xA8, 0xEA, 0xFE}, {0xA9, 0x58, 0x58}, {0xA9, 0x5B, 0x5B},
+    {0xA9, 0x5D, 0x5F}, {0xA9, 0x89, 0x95}, {0xA9, 0x97, 0xA3}, {0xA9, 0xF0, 0xFE},
+    {0xD7, 0xFA, 0xFE}, {0xFE, 0x50, 0x7E}, {0xFE, 0x80, 0xA0},
+};
+constexpr char16_t kFirstEmptyUnit = 0xE766;
+
+std::optional<char16_t> empty_place_unit(unsigned char lead, unsigned char trail) {
+    int index = 0;
+    for (const EmptyRun& run : kEmptyRuns) {
+        if (run.lead == lead && trail >= run.trail_low && trail <= run.trail_high) {
+            return static_cast<char16_t>(kFirstEmptyUnit + index + (trail - run.trail_low));
+        }
+        index += run.trail_high - run.trail_low + 1;
+    }
+    return std::nullopt;
+}
+
+bool empty_place_bytes(char16_t unit, std::string& out) {
+    int index = unit - kFirstEmptyUnit;
+    if (index < 0)
+        return false;
+    for (const EmptyRun& run : kEmptyRuns) {
+        const int size = run.trail_high - run.trail_low + 1;
+        if (index < size) {
+            out.push_back(static_cast<char>(run.lead));
+            out.push_back(static_cast<char>(run.trail_low + index));
+            return true;
+        }
+        index -= size;
+    }
+    return false;
+}
+
 constexpr char16_t kByteFF = 0xF8F5;  // Windows maps the lone byte 0xFF here
 
 // Trail bytes are 0x40-0x7E and 0x80-0xFE; 0x7F never is one.
@@ -117,6 +160,10 @@ std::size_t substitute_gbk(std::string_view bytes, std::size_t at, std::u16strin
         out.push_back(*unit);
         return 2;
     }
+    if (const auto unit = empty_place_unit(b, t)) {
+        out.push_back(*unit);
+        return 2;
+    }
     out.push_back(kReplacement);
     return t >= 0x80 && t != 0xFF ? 2 : 1;
 }
@@ -135,7 +182,7 @@ std::size_t substitute_unit(std::u16string_view units, std::size_t at, std::stri
         out.push_back('\xFF');
         return 1;
     }
-    if (user_area_bytes(u, out))
+    if (user_area_bytes(u, out) || empty_place_bytes(u, out))
         return 1;
     out.push_back('?');
     const bool pair =

@@ -6,7 +6,8 @@
 namespace pelvaro {
 
 // Code page 936 (GBK) as Windows maps it, on iconv's CP936 table plus the
-// mappings Windows has and iconv lacks (the user-defined areas, byte 0xFF).
+// mappings Windows has and iconv lacks (the user-defined areas, the places GBK
+// leaves empty, byte 0xFF).
 // The iconv descriptors are opened once per thread, so threads convert at once;
 // what iconv gives for each character is remembered for the whole process.
 

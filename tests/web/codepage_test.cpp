@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <random>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -91,7 +92,12 @@ TEST(Utf8ToLocalTest, MapsAsWindowsCodePage936) {
         {"\xEE\x88\xB4", "\xF8\xA1"},
         {"\xEE\x93\x86", "\xA1\x40"},
         {"\xEE\x9D\xA5", "\xA7\xA0"},
-        {"\xEF\xA3\xB5", "\xFF"},   // U+F8F5 is the byte 0xFF
+        {"\xEF\xA3\xB5", "\xFF"},      // U+F8F5 is the byte 0xFF
+        {"\xEE\x9D\xA6", "\xA2\xAB"},  // places GBK leaves empty
+        {"\xEE\xA0\x80", "\xA9\xA3"},
+        {"\xEE\xA0\x81", "\xA9\xF0"},
+        {"\xEE\xA1\xA4", "\xFE\xA0"},
+        {"\xEE\xA1\xA5", "?"},      // past the last of them
         {"\xEA\xB0\x80", "?"},      // a Hangul syllable: lacking
         {"\xF0\x9F\x98\x80", "?"},  // one "?" for a surrogate pair
         {"a\xFF"
@@ -220,29 +226,22 @@ TEST(LocalToUtf8Test, ConvertsThroughUtf16) {
         EXPECT_EQ(local_to_utf8(Text(c.local)), Text(c.utf8)) << c.local;
 }
 
-// Every double-byte character of code page 936 that has a Unicode form comes
-// back unchanged. A pair without one becomes U+FFFD, which comes back as "?";
-// a trail byte below 0x80 is then read again as a character of its own.
+// Windows gives every double-byte character of code page 936 (lead 81-FE,
+// trail 40-7E or 80-FE) a Unicode form of its own, the empty places included,
+// so each comes back unchanged.
 TEST(LocalToUtf8Test, EveryDoubleByteCharacterRoundTrips) {
-    int mapped = 0;
+    std::set<std::string> seen;
     for (int lead = 0x81; lead <= 0xFE; ++lead) {
         for (int trail = 0x40; trail <= 0xFE; ++trail) {
             if (trail == 0x7F)
                 continue;
             const std::string bytes{static_cast<char>(lead), static_cast<char>(trail)};
             const Text utf8 = local_to_utf8(Text(bytes));
-            const Text back = utf8_to_local(utf8.view());
-            if (text_left(utf8, 3) == Text("\xEF\xBF\xBD")) {
-                const std::string lost = trail < 0x80 ? "?" + bytes.substr(1) : "?";
-                EXPECT_EQ(back, Text(lost)) << lead << " " << trail;
-            } else {
-                ++mapped;
-                EXPECT_EQ(back, Text(bytes)) << lead << " " << trail;
-            }
+            EXPECT_NE(utf8, Text("\xEF\xBF\xBD")) << lead << " " << trail;
+            EXPECT_TRUE(seen.insert(utf8.bytes()).second) << lead << " " << trail;
+            EXPECT_EQ(utf8_to_local(utf8.view()), Text(bytes)) << lead << " " << trail;
         }
     }
-    // GBK's 21,886 characters and the 1,894 user-defined places.
-    EXPECT_GE(mapped, 21886 + 1894 - 128);
 }
 
 std::atomic<int> pump_calls{0};
