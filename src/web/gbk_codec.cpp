@@ -331,11 +331,11 @@ GbkMemo& shared_memo() {
 
 }  // namespace
 
-// Converts as Windows does with its composite check: a letter and the marks
-// after it that together make one character of the code page become that
-// character; anything else is converted unit by unit. A mark is rare, so it
+// With `compose`, converts as Windows does with its composite check: a letter
+// and the marks after it that together make one character of the code page
+// become that character. Anything else is converted unit by unit. A mark is rare, so it
 // is handled when met, by writing the composed character over its letter.
-void append_gbk_from_utf16(std::u16string_view units, std::string& out) {
+void append_gbk_from_utf16(std::u16string_view units, std::string& out, bool compose) {
     const std::size_t old_size = out.size();
     out.resize(old_size + units.size() * 2);  // never more than two bytes a unit
     char* const begin = out.data() + old_size;
@@ -351,7 +351,7 @@ void append_gbk_from_utf16(std::u16string_view units, std::string& out) {
             *cursor++ = static_cast<char>(u);
             continue;
         }
-        if (is_combining_mark(u)) {
+        if (compose && is_combining_mark(u)) {
             const char16_t c = composed(letter, u);
             if (c != 0 && memo.has(c)) {
                 cursor = memo.write(c, letter_at);

@@ -16,9 +16,10 @@ namespace pelvaro {
 // U+FFFD; a bad trail below 0x80 is read again as a character of its own.
 void append_utf16_from_gbk(std::string_view gbk, std::u16string& out);
 
-// Appends the code-page-936 bytes of UTF-16 units. A letter followed by
-// combining marks becomes the composed character where the code page has it.
-// A character the code page lacks, and an unpaired surrogate, becomes "?".
-void append_gbk_from_utf16(std::u16string_view units, std::string& out);
+// Appends the code-page-936 bytes of UTF-16 units. With `compose`, a letter
+// followed by combining marks becomes the composed character where the code
+// page has it. A character the code page lacks, and an unpaired surrogate,
+// becomes "?".
+void append_gbk_from_utf16(std::u16string_view units, std::string& out, bool compose);
 
 }  // namespace pelvaro

@@ -151,6 +151,7 @@ TEST(WideToLocalTest, ReadsUnitsUpToTheFirstZero) {
         {units({0xD83D, 0xDE00, 'x'}), "?x"},
         {units({0x20AC, 0xF8F5, 0xE4C5}), "\x80\xFF\xFE\xFE"},
         {units({0x4E2D, 0xFFFD, 0x4E2D}), "\xD6\xD0?\xD6\xD0"},
+        {units({'e', 0x301}), "\xA8\xA6"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(wide_to_local(c.utf16), Text(c.local)) << c.local;
@@ -203,6 +204,8 @@ TEST(Utf16ToMultibyteTest, ReadsUpToTheFirstZeroUnit) {
         {units({0xE9, 0x7FF, 0x800, 0xFFFF, 0}), kCodePageUtf8,
          "\xC3\xA9\xDF\xBF\xE0\xA0\x80\xEF\xBF\xBF"},
         {units({'A', 0}), 1252, ""},
+        // Only the conversion of page text composes a letter and its mark.
+        {units({'e', 0x301, 0}), kCodePage936, "e?"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(utf16_to_multibyte(c.utf16, c.code_page), Text(c.expected)) << c.expected;
