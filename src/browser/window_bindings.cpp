@@ -16,6 +16,7 @@
 #include "kit/picture_ex.h"
 #include "kit/superlistbox_ex.h"
 #include "kit/toolbar_ex.h"
+#include "kit/ui_post.h"
 #include "kit/window_ex.h"
 
 namespace pelvaro {
@@ -29,6 +30,8 @@ T* control(kit::FormWindow& window, const char* name) {
 void bind_main_window(kit::FormWindow& window) {
     using namespace main_controls;
     window.set_created_handler(&main_window_created);
+    // Work that workers hand to the UI thread runs while the main window lives.
+    kit::set_post_target(&window);
     QObject::connect(&window, &kit::FormWindow::destroying, &window, &main_window_destroying);
     QObject::connect(control<kit::LabelEx>(window, kPrevPageLabel), &kit::LabelEx::clicked, &window,
                      [] { prev_page_click(); });
