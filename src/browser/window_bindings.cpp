@@ -19,6 +19,11 @@
 #include "kit/ui_post.h"
 #include "kit/window_ex.h"
 
+// The layouts and pictures are compiled into the program as Qt resources.
+static void init_program_resources() {
+    Q_INIT_RESOURCE(pelvaro);
+}
+
 namespace pelvaro {
 namespace {
 
@@ -68,6 +73,7 @@ void bind_about_window(kit::FormWindow& window) {
 }  // namespace
 
 void register_program_windows() {
+    init_program_resources();
     kit::register_layout(kMainWindowId, QStringLiteral(":/layouts/main_window.ui"),
                          &bind_main_window);
     kit::register_layout(kNoticeWindowId, QStringLiteral(":/layouts/notice_window.ui"),
