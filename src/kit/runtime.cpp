@@ -118,7 +118,11 @@ void destroy_loaded_windows() {
 int run_message_loop() {
     if (ending_code)
         return *ending_code;
-    return QApplication::exec();
+    QEventLoop loop;
+    main_loop = &loop;
+    const int code = loop.exec();
+    main_loop = nullptr;
+    return code;
 }
 
 void process_pending_events() {

@@ -15,20 +15,9 @@
 #include "support/modal_box_closer.h"
 #include "web/text.h"
 
-#if __has_include("browser/site_rules.h")
-#include "browser/site_rules.h"
-#endif
+#include "site_seam.h"
 
 namespace pelvaro::testing {
-
-// Points the program's site at `root`, so that nothing it fetches leaves the machine.
-inline void point_site_at(const std::string& root) {
-#if __has_include("browser/site_rules.h")
-    set_site_root_for_testing(Text(root));
-#else
-    (void)root;
-#endif
-}
 
 class StartedProgram : public ::testing::Test {
 protected:
