@@ -25,7 +25,8 @@ namespace {
 
 class ControlsTest : public ::testing::Test {
 protected:
-    void SetUp() override { testing::gui_application(); }
+    // Before any member widget of a derived fixture is made.
+    ControlsTest() { testing::gui_application(); }
 };
 
 Text gbk(const char* utf8) {
@@ -76,7 +77,6 @@ TEST_F(ControlsTest, ProgressPositionStaysBetweenZeroAndMaximum) {
 class ReportListTest : public ControlsTest {
 protected:
     void SetUp() override {
-        ControlsTest::SetUp();
         list.resize(615, 400);
         list.insert_column(gbk("资源地址"), 0);
         list.insert_column(gbk("资源名称"), 400, {0, 0xFF8800, 1, 1, false});
