@@ -49,7 +49,7 @@ Text utf8_bytes_to_local(std::string_view utf8) {
     std::u16string units;
     append_utf16_from_utf8(utf8.substr(0, utf8.find('\0')), units);
     std::string gbk;
-    append_gbk_from_utf16(units, gbk);
+    append_gbk_from_utf16(units, gbk, true);
     return Text(std::move(gbk));
 }
 
@@ -72,7 +72,7 @@ ByteBuffer utf8_to_wide(const ByteBuffer& utf8) {
 Text wide_to_local(const ByteBuffer& utf16) {
     const std::u16string units = units_of(utf16);
     std::string gbk;
-    append_gbk_from_utf16(up_to_zero(units), gbk);
+    append_gbk_from_utf16(up_to_zero(units), gbk, true);
     return Text(std::move(gbk));
 }
 
@@ -105,7 +105,7 @@ Text utf16_to_multibyte(const ByteBuffer& utf16, std::optional<int> code_page) {
     std::string out;
     switch (encoding_of(code_page.value_or(kCodePageAnsi))) {
         case Encoding::Gbk:
-            append_gbk_from_utf16(up_to_zero(units), out);
+            append_gbk_from_utf16(up_to_zero(units), out, false);
             break;
         case Encoding::Utf8:
             append_utf8_from_utf16(up_to_zero(units), out);

@@ -2,11 +2,11 @@
 
 #include <iconv.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <optional>
-#include <vector>
 
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__,
               "char16_t buffers are handed to iconv as UTF-16LE");
@@ -56,6 +56,49 @@ constexpr UserArea kUserAreas[] = {
     {0xF8, 0xFE, 0xA1, 0xFE, 0xE234},
     {0xA1, 0xA7, 0x40, 0xA0, 0xE4C6},
 };
+// The places GBK leaves empty outside those areas: Windows maps them, in code
+// order, to U+E766 to U+E864. Each run is a lead byte and a range of trails.
+struct EmptyRun {
+    unsigned char lead, trail_low, trail_high;
+};
+constexpr EmptyRun kEmptyRuns[] = {
+    {0xA2, 0xAB, 0xB0}, {0xA2, 0xE3, 0xE4}, {0xA2, 0xEF, 0xF0}, {0xA2, 0xFD, 0xFE},
+    {0xA4, 0xF4, 0xFE}, {0xA5, 0xF7, 0xFE}, {0xA6, 0xB9, 0xC0}, {0xA6, 0xD9, 0xDF},
+    {0xA6, 0xEC, 0xED}, {0xA6, 0xF3, 0xF3}, {0xA6, 0xF6, 0xFE}, {0xA7, 0xC2, 0xD0},
+    {0xA7, 0xF2, 0xFE}, {0xA8, 0x96, 0xA0}, {0xA8, 0xBC, 0xBC}, {0xA8, 0xBF, 0xBF},
+    {0xA8, 0xC1, 0xC4}, {0xA8, 0xEA, 0xFE}, {0xA9, 0x58, 0x58}, {0xA9, 0x5B, 0x5B},
+    {0xA9, 0x5D, 0x5F}, {0xA9, 0x89, 0x95}, {0xA9, 0x97, 0xA3}, {0xA9, 0xF0, 0xFE},
+    {0xD7, 0xFA, 0xFE}, {0xFE, 0x50, 0x7E}, {0xFE, 0x80, 0xA0},
+};
+constexpr char16_t kFirstEmptyUnit = 0xE766;
+
+std::optional<char16_t> empty_place_unit(unsigned char lead, unsigned char trail) {
+    int index = 0;
+    for (const EmptyRun& run : kEmptyRuns) {
+        if (run.lead == lead && trail >= run.trail_low && trail <= run.trail_high) {
+            return static_cast<char16_t>(kFirstEmptyUnit + index + (trail - run.trail_low));
+        }
+        index += run.trail_high - run.trail_low + 1;
+    }
+    return std::nullopt;
+}
+
+bool empty_place_bytes(char16_t unit, std::string& out) {
+    int index = unit - kFirstEmptyUnit;
+    if (index < 0)
+        return false;
+    for (const EmptyRun& run : kEmptyRuns) {
+        const int size = run.trail_high - run.trail_low + 1;
+        if (index < size) {
+            out.push_back(static_cast<char>(run.lead));
+            out.push_back(static_cast<char>(run.trail_low + index));
+            return true;
+        }
+        index -= size;
+    }
+    return false;
+}
+
 constexpr char16_t kByteFF = 0xF8F5;  // Windows maps the lone byte 0xFF here
 
 // Trail bytes are 0x40-0x7E and 0x80-0xFE; 0x7F never is one.
@@ -117,6 +160,10 @@ std::size_t substitute_gbk(std::string_view bytes, std::size_t at, std::u16strin
         out.push_back(*unit);
         return 2;
     }
+    if (const auto unit = empty_place_unit(b, t)) {
+        out.push_back(*unit);
+        return 2;
+    }
     out.push_back(kReplacement);
     return t >= 0x80 && t != 0xFF ? 2 : 1;
 }
@@ -135,7 +182,7 @@ std::size_t substitute_unit(std::u16string_view units, std::size_t at, std::stri
         out.push_back('\xFF');
         return 1;
     }
-    if (user_area_bytes(u, out))
+    if (user_area_bytes(u, out) || empty_place_bytes(u, out))
         return 1;
     out.push_back('?');
     const bool pair =
@@ -192,24 +239,36 @@ void append_utf16_from_gbk(std::string_view gbk, std::u16string& out) {
 namespace {
 
 // The code-page-936 bytes iconv gives for each BMP character, learnt one
-// character at a time and kept for the thread's life: a page holds a few
+// character at a time and kept for the process's life: a page holds a few
 // thousand different characters, and a table look-up is far cheaper than
 // running iconv over every character again. An entry is 0 until learnt, a
-// value below 0x100 for one byte, and lead << 8 | trail for two.
+// value below 0x100 for one byte, and lead << 8 | trail for two. Threads may
+// learn the same character at once; they store the same value.
 class GbkMemo {
 public:
     // Writes the unit's bytes at `out` and returns the position after them.
     char* write(char16_t unit, char* out) {
-        std::uint16_t& entry = entries_[unit];
-        if (entry == 0)
-            entry = learn(unit);
+        const std::uint16_t entry = bytes_of(unit);
         if (entry >= 0x100)
             *out++ = static_cast<char>(entry >> 8);
         *out++ = static_cast<char>(entry & 0xFF);
         return out;
     }
 
+    // Whether the code page has the character (only "?" itself maps to "?").
+    bool has(char16_t unit) { return unit == u'?' || bytes_of(unit) != '?'; }
+
 private:
+    std::uint16_t bytes_of(char16_t unit) {
+        std::atomic<std::uint16_t>& entry = entries_[unit];
+        std::uint16_t bytes = entry.load(std::memory_order_relaxed);
+        if (bytes == 0) {
+            bytes = learn(unit);
+            entry.store(bytes, std::memory_order_relaxed);
+        }
+        return bytes;
+    }
+
     static std::uint16_t learn(char16_t unit) {
         const char16_t one[1] = {unit};
         char bytes[4];
@@ -229,27 +288,80 @@ private:
         return n == 1 ? byte(0) : '?';
     }
 
-    std::vector<std::uint16_t> entries_ = std::vector<std::uint16_t>(0x10000, 0);
+    std::atomic<std::uint16_t> entries_[0x10000] = {};
 };
 
-GbkMemo& thread_memo() {
-    thread_local GbkMemo memo;
+// A letter followed by a combining mark that code page 936 has as one
+// character: the pinyin vowels with their tone marks, ü, ê, ń, ň and a few
+// Cyrillic letters. A mark after any other letter stays a character of its own.
+struct Composition {
+    char16_t base, mark, composed;
+};
+constexpr Composition kCompositions[] = {
+    {u'a', 0x0300, 0x00E0},   {u'a', 0x0301, 0x00E1},   {u'a', 0x0304, 0x0101},
+    {u'a', 0x030C, 0x01CE},   {u'e', 0x0300, 0x00E8},   {u'e', 0x0301, 0x00E9},
+    {u'e', 0x0302, 0x00EA},   {u'e', 0x0304, 0x0113},   {u'e', 0x030C, 0x011B},
+    {u'i', 0x0300, 0x00EC},   {u'i', 0x0301, 0x00ED},   {u'i', 0x0304, 0x012B},
+    {u'i', 0x030C, 0x01D0},   {u'o', 0x0300, 0x00F2},   {u'o', 0x0301, 0x00F3},
+    {u'o', 0x0304, 0x014D},   {u'o', 0x030C, 0x01D2},   {u'u', 0x0300, 0x00F9},
+    {u'u', 0x0301, 0x00FA},   {u'u', 0x0304, 0x016B},   {u'u', 0x0308, 0x00FC},
+    {u'u', 0x030C, 0x01D4},   {0x00FC, 0x0300, 0x01DC}, {0x00FC, 0x0301, 0x01D8},
+    {0x00FC, 0x0304, 0x01D6}, {0x00FC, 0x030C, 0x01DA}, {u'n', 0x0300, 0x01F9},
+    {u'n', 0x0301, 0x0144},   {u'n', 0x030C, 0x0148},   {u'm', 0x0301, 0x1E3F},
+    {0x0415, 0x0308, 0x0401}, {0x0435, 0x0308, 0x0451}, {0x0418, 0x0306, 0x0419},
+    {0x0438, 0x0306, 0x0439},
+};
+
+bool is_combining_mark(char16_t u) {
+    return u >= 0x0300 && u <= 0x036F;
+}
+
+char16_t composed(char16_t base, char16_t mark) {
+    for (const Composition& c : kCompositions) {
+        if (c.base == base && c.mark == mark)
+            return c.composed;
+    }
+    return 0;
+}
+
+GbkMemo& shared_memo() {
+    static GbkMemo memo;
     return memo;
 }
 
 }  // namespace
 
-void append_gbk_from_utf16(std::u16string_view units, std::string& out) {
+// With `compose`, converts as Windows does with its composite check: a letter
+// and the marks after it that together make one character of the code page
+// become that character. Anything else is converted unit by unit. A mark is rare, so it
+// is handled when met, by writing the composed character over its letter.
+void append_gbk_from_utf16(std::u16string_view units, std::string& out, bool compose) {
     const std::size_t old_size = out.size();
     out.resize(old_size + units.size() * 2);  // never more than two bytes a unit
     char* const begin = out.data() + old_size;
     char* cursor = begin;
-    GbkMemo& memo = thread_memo();
+    char16_t letter = 0;       // the character last written
+    char* letter_at = cursor;  // where its bytes begin
+    GbkMemo& memo = shared_memo();
     for (std::size_t i = 0; i < units.size(); ++i) {
         const char16_t u = units[i];
         if (u < 0x80) {
+            letter = u;
+            letter_at = cursor;
             *cursor++ = static_cast<char>(u);
-        } else if (is_high_surrogate(u) || is_low_surrogate(u)) {
+            continue;
+        }
+        if (compose && is_combining_mark(u)) {
+            const char16_t c = composed(letter, u);
+            if (c != 0 && memo.has(c)) {
+                cursor = memo.write(c, letter_at);
+                letter = c;
+                continue;
+            }
+        }
+        letter = u;
+        letter_at = cursor;
+        if (is_high_surrogate(u) || is_low_surrogate(u)) {
             // Code page 936 holds nothing beyond the BMP: a pair becomes one "?".
             *cursor++ = '?';
             if (is_high_surrogate(u) && i + 1 < units.size() && is_low_surrogate(units[i + 1]))

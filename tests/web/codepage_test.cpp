@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <random>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -91,7 +92,12 @@ TEST(Utf8ToLocalTest, MapsAsWindowsCodePage936) {
         {"\xEE\x88\xB4", "\xF8\xA1"},
         {"\xEE\x93\x86", "\xA1\x40"},
         {"\xEE\x9D\xA5", "\xA7\xA0"},
-        {"\xEF\xA3\xB5", "\xFF"},   // U+F8F5 is the byte 0xFF
+        {"\xEF\xA3\xB5", "\xFF"},      // U+F8F5 is the byte 0xFF
+        {"\xEE\x9D\xA6", "\xA2\xAB"},  // places GBK leaves empty
+        {"\xEE\xA0\x80", "\xA9\xA3"},
+        {"\xEE\xA0\x81", "\xA9\xF0"},
+        {"\xEE\xA1\xA4", "\xFE\xA0"},
+        {"\xEE\xA1\xA5", "?"},      // past the last of them
         {"\xEA\xB0\x80", "?"},      // a Hangul syllable: lacking
         {"\xF0\x9F\x98\x80", "?"},  // one "?" for a surrogate pair
         {"a\xFF"
@@ -100,6 +106,17 @@ TEST(Utf8ToLocalTest, MapsAsWindowsCodePage936) {
         {"\xE4\xB8\xE4\xB8\xAD", "?\xD6\xD0"},
         {"\xED\xA0\x80", "???"},
         {"ab\0\xE4\xB8\xAD"s, "ab"},  // a zero byte ends the text
+        // A letter and a combining mark that the code page has as one character.
+        {"e\xCC\x81", "\xA8\xA6"},          // e + acute: é
+        {"u\xCC\x88\xCC\x8C", "\xA8\xB7"},  // u + diaeresis + caron: ǚ
+        {"n\xCC\x8C"
+         "a",
+         "\xA8\xBE"
+         "a"},                             // ň
+        {"\xD0\xB5\xCC\x88", "\xA7\xD7"},  // Cyrillic ё
+        {"x\xCC\x81", "x?"},               // no such character: apart
+        {"E\xCC\x81", "E?"},               // É is not in the code page
+        {"\xCC\x81", "?"},                 // a mark with nothing before it
     };
     for (const auto& c : cases) {
         EXPECT_EQ(utf8_to_local(buffer(c.utf8)), Text(c.local)) << c.utf8;
@@ -134,6 +151,7 @@ TEST(WideToLocalTest, ReadsUnitsUpToTheFirstZero) {
         {units({0xD83D, 0xDE00, 'x'}), "?x"},
         {units({0x20AC, 0xF8F5, 0xE4C5}), "\x80\xFF\xFE\xFE"},
         {units({0x4E2D, 0xFFFD, 0x4E2D}), "\xD6\xD0?\xD6\xD0"},
+        {units({'e', 0x301}), "\xA8\xA6"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(wide_to_local(c.utf16), Text(c.local)) << c.local;
@@ -186,6 +204,8 @@ TEST(Utf16ToMultibyteTest, ReadsUpToTheFirstZeroUnit) {
         {units({0xE9, 0x7FF, 0x800, 0xFFFF, 0}), kCodePageUtf8,
          "\xC3\xA9\xDF\xBF\xE0\xA0\x80\xEF\xBF\xBF"},
         {units({'A', 0}), 1252, ""},
+        // Only the conversion of page text composes a letter and its mark.
+        {units({'e', 0x301, 0}), kCodePage936, "e?"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(utf16_to_multibyte(c.utf16, c.code_page), Text(c.expected)) << c.expected;
@@ -209,29 +229,22 @@ TEST(LocalToUtf8Test, ConvertsThroughUtf16) {
         EXPECT_EQ(local_to_utf8(Text(c.local)), Text(c.utf8)) << c.local;
 }
 
-// Every double-byte character of code page 936 that has a Unicode form comes
-// back unchanged. A pair without one becomes U+FFFD, which comes back as "?";
-// a trail byte below 0x80 is then read again as a character of its own.
+// Windows gives every double-byte character of code page 936 (lead 81-FE,
+// trail 40-7E or 80-FE) a Unicode form of its own, the empty places included,
+// so each comes back unchanged.
 TEST(LocalToUtf8Test, EveryDoubleByteCharacterRoundTrips) {
-    int mapped = 0;
+    std::set<std::string> seen;
     for (int lead = 0x81; lead <= 0xFE; ++lead) {
         for (int trail = 0x40; trail <= 0xFE; ++trail) {
             if (trail == 0x7F)
                 continue;
             const std::string bytes{static_cast<char>(lead), static_cast<char>(trail)};
             const Text utf8 = local_to_utf8(Text(bytes));
-            const Text back = utf8_to_local(utf8.view());
-            if (text_left(utf8, 3) == Text("\xEF\xBF\xBD")) {
-                const std::string lost = trail < 0x80 ? "?" + bytes.substr(1) : "?";
-                EXPECT_EQ(back, Text(lost)) << lead << " " << trail;
-            } else {
-                ++mapped;
-                EXPECT_EQ(back, Text(bytes)) << lead << " " << trail;
-            }
+            EXPECT_NE(utf8, Text("\xEF\xBF\xBD")) << lead << " " << trail;
+            EXPECT_TRUE(seen.insert(utf8.bytes()).second) << lead << " " << trail;
+            EXPECT_EQ(utf8_to_local(utf8.view()), Text(bytes)) << lead << " " << trail;
         }
     }
-    // GBK's 21,886 characters and the 1,894 user-defined places.
-    EXPECT_GE(mapped, 21886 + 1894 - 128);
 }
 
 std::atomic<int> pump_calls{0};
@@ -340,6 +353,35 @@ TEST(CodePageThreadsTest, ThreadsConvertAtOnce) {
     for (auto& t : threads)
         t.join();
     EXPECT_EQ(wrong.load(), 0);
+}
+
+// Threads that meet the same characters for the first time at once all get the
+// code page's bytes for them.
+TEST(CodePageThreadsTest, ThreadsLearnNewCharactersAtOnce) {
+    std::u16string all;
+    for (char16_t u = 0x00A0; u < 0xD800; ++u)
+        all.push_back(u);
+    const ByteBuffer wide = [&] {
+        ByteBuffer b;
+        for (char16_t u : all) {
+            b.push_back(static_cast<std::uint8_t>(u & 0xFF));
+            b.push_back(static_cast<std::uint8_t>(u >> 8));
+        }
+        return b;
+    }();
+    std::vector<Text> results(4);
+    std::vector<std::thread> threads;
+    for (std::size_t t = 0; t < results.size(); ++t) {
+        threads.emplace_back([&, t] { results[t] = wide_to_local(wide); });
+    }
+    for (auto& t : threads)
+        t.join();
+    const Text again = wide_to_local(wide);
+    EXPECT_GT(again.size(), 40000u);
+    for (const Text& r : results)
+        EXPECT_TRUE(r == again);
+    EXPECT_EQ(utf8_to_local(local_to_utf8(Text("\xD6\xD0\xCE\xC4")).view()),
+              Text("\xD6\xD0\xCE\xC4"));
 }
 
 }  // namespace
