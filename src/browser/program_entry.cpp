@@ -1,18 +1,11 @@
 #include "browser/program_entry.h"
 
-#include <QtGlobal>
-
 #include "browser/browse_state.h"
 #include "browser/shared_matcher_type.h"
 #include "browser/window_ids.h"
 #include "kit/groupphoto_ex.h"
 #include "kit/menu_ex.h"
 #include "kit/runtime.h"
-
-// The layouts and pictures are compiled into the program as Qt resources.
-static void init_program_resources() {
-    Q_INIT_RESOURCE(pelvaro);
-}
 
 namespace pelvaro {
 
@@ -23,7 +16,6 @@ int program_entry() {
 }
 
 void start_program() {
-    init_program_resources();
     register_program_windows();
     init_globals();
     kit::add_exit_routine(&free_globals);

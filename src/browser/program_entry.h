@@ -11,7 +11,8 @@ int program_entry();
 // process-wide objects, the clean-up registered, the main window loaded.
 void start_program();
 
-// Makes the three windows' layouts available by window id, with their event bindings.
+// Makes the three windows' layouts (and the program's pictures) available by window id,
+// with their event bindings.
 void register_program_windows();
 
 // Creates popup_menu, shared_matcher and image_group, in that order.

@@ -16,7 +16,13 @@
 #include "kit/picture_ex.h"
 #include "kit/superlistbox_ex.h"
 #include "kit/toolbar_ex.h"
+#include "kit/ui_post.h"
 #include "kit/window_ex.h"
+
+// The layouts and pictures are compiled into the program as Qt resources.
+static void init_program_resources() {
+    Q_INIT_RESOURCE(pelvaro);
+}
 
 namespace pelvaro {
 namespace {
@@ -29,6 +35,8 @@ T* control(kit::FormWindow& window, const char* name) {
 void bind_main_window(kit::FormWindow& window) {
     using namespace main_controls;
     window.set_created_handler(&main_window_created);
+    // Work that workers hand to the UI thread runs while the main window lives.
+    kit::set_post_target(&window);
     QObject::connect(&window, &kit::FormWindow::destroying, &window, &main_window_destroying);
     QObject::connect(control<kit::LabelEx>(window, kPrevPageLabel), &kit::LabelEx::clicked, &window,
                      [] { prev_page_click(); });
@@ -65,6 +73,7 @@ void bind_about_window(kit::FormWindow& window) {
 }  // namespace
 
 void register_program_windows() {
+    init_program_resources();
     kit::register_layout(kMainWindowId, QStringLiteral(":/layouts/main_window.ui"),
                          &bind_main_window);
     kit::register_layout(kNoticeWindowId, QStringLiteral(":/layouts/notice_window.ui"),

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QMessageBox>
 #include <QPointer>
 #include <atomic>
@@ -38,6 +39,7 @@ std::vector<std::function<void()>>& exit_routines() {
 }
 
 std::optional<int> ending_code;
+QEventLoop* main_loop = nullptr;
 
 void pump_hook() {
     process_pending_events();
@@ -116,7 +118,11 @@ void destroy_loaded_windows() {
 int run_message_loop() {
     if (ending_code)
         return *ending_code;
-    return QApplication::exec();
+    QEventLoop loop;
+    main_loop = &loop;
+    const int code = loop.exec();
+    main_loop = nullptr;
+    return code;
 }
 
 void process_pending_events() {
@@ -145,7 +151,8 @@ void end_program(int exit_code) {
         return;
     ending_code = exit_code;
     run_exit_routines();
-    QCoreApplication::exit(exit_code);
+    if (main_loop)
+        main_loop->exit(exit_code);
 }
 
 std::optional<int> requested_exit_code() {
@@ -176,7 +183,7 @@ void fatal_error(const QString& message) {
         box.exec();
     }
     std::fflush(nullptr);
-    std::_Exit(-1 & 0xFF);
+    std::_Exit(255);  // -1 as the process status byte
 }
 
 }  // namespace pelvaro::kit

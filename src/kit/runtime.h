@@ -55,7 +55,7 @@ void add_exit_routine(std::function<void()> routine);
 // Runs the registered routines that have not run yet.
 void run_exit_routines();
 // Ends the program with `exit_code`: runs the exit routines, then makes the message loop
-// (and any nested loop, such as a message box) return. Later calls change nothing.
+// return (at once if it has not started yet). Later calls change nothing.
 void end_program(int exit_code);
 // The code end_program was called with, if it was.
 std::optional<int> requested_exit_code();
