@@ -5,6 +5,9 @@
 #include "support/text_print.h"
 #include "web/text_ops.h"
 
+#include <iterator>
+#include <random>
+
 namespace pelvaro {
 namespace {
 
@@ -70,6 +73,46 @@ TEST(CookieListHasTest, ComparesNamesExactly) {
     EXPECT_FALSE(cookie_list_has(items, "b"));
     EXPECT_FALSE(cookie_list_has(items, "a=1"));
     EXPECT_FALSE(cookie_list_has(TextList(), ""));
+}
+
+}  // namespace
+}  // namespace pelvaro
+
+namespace pelvaro {
+namespace {
+
+// Merging the same new cookies a second time changes nothing, and a merged
+// text holds no space but the one after each ";". (Texts here hold no empty
+// item: one of those at the end is dropped by the next split.)
+TEST(MergeCookiesRandomTest, MergeIsIdempotentAndSpaceFree) {
+    const char* const pieces[] = {"a", "b", "=", "1", " ", "=deleted", "\xA1\xA1", "\xD6\xD0"};
+    std::mt19937 random(1214);
+    std::uniform_int_distribution<int> piece(0, std::size(pieces) - 1);
+    std::uniform_int_distribution<int> count(0, 4);
+    const auto random_item = [&] {
+        Text item(random() % 2 ? "a" : "b");
+        for (int n = count(random); n > 0; --n)
+            item += pieces[piece(random)];
+        return item;
+    };
+    const auto random_text = [&] {
+        Text text;
+        for (int n = count(random); n > 0; --n)
+            text += (text.empty() ? "" : ";") + random_item();
+        return text;
+    };
+    for (int round = 0; round < 20000; ++round) {
+        const Text old_cookies = random_text();
+        const Text fresh = random_text();
+        SCOPED_TRACE(old_cookies.bytes() + " + " + fresh.bytes());
+        Text cookies = old_cookies;
+        Text new_cookies = fresh;
+        const Text once = merge_cookies(cookies, new_cookies);
+        Text again_new = fresh;
+        ASSERT_EQ(merge_cookies(cookies, again_new), once);
+        ASSERT_EQ(text_find(text_replace(once, "; ", ";"), " "), -1);
+        ASSERT_EQ(text_find(once, "\xA1\xA1"), -1);
+    }
 }
 
 }  // namespace

@@ -528,6 +528,18 @@ TEST_F(PageFetchTest, FetchPageTextConvertsUtf8AndForwardsTheArguments) {
     EXPECT_EQ(text_find(header_lines, "\r\nCookie: a=1"), header_lines.length() - 12);
 }
 
+// A URL is outside input; line breaks in it must not reach the wire as
+// header lines of their own (through the request line or the Referer line).
+TEST_F(PageFetchTest, LineBreaksInTheUrlSendNothing) {
+    LoopbackServer server(ok_reply());
+    for (const char* tail : {"/a\r\nX-Evil: 1", "/a\nX-Evil: 1", "/a b\rX-Evil: 1"}) {
+        SCOPED_TRACE(tail);
+        EXPECT_TRUE(http_request({text_of(server.url(tail))}).empty());
+    }
+    EXPECT_TRUE(server.requests().empty());
+    EXPECT_EQ(server.connections(), 0);
+}
+
 TEST_F(PageFetchTest, EmptyBodyGivesEmptyText) {
     LoopbackServer server(ok_reply(""));
     EXPECT_EQ(fetch_page_text({text_of(server.url("/"))}), Text(""));

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "support/text_print.h"
+#include "web/text_ops.h"
+
+#include <iterator>
+#include <random>
 
 namespace pelvaro {
 namespace {
@@ -91,6 +95,40 @@ TEST(UrlHostTest, OmittedFlagsAreOff) {
     EXPECT_EQ(url_host("http://x.a.b:81/"), Text("x.a.b"));
     EXPECT_EQ(url_host("http://x.a.b:81/", std::nullopt, true), Text("x.a.b:81"));
     EXPECT_EQ(url_host("http://x.a.b:81/", true), Text("a.b"));
+}
+
+}  // namespace
+}  // namespace pelvaro
+
+namespace pelvaro {
+namespace {
+
+// Rules that hold for every text, however malformed: the path is never empty
+// and starts with "/", the host is lower case and holds no "/", and the
+// default port is 80 or 443.
+TEST(UrlRandomTest, RulesHoldForRandomUrls) {
+    const char* const pieces[] = {"http://",  "https://", "HTTPS://", "h", "a.b", ".",
+                                  ":",        "/",        "?",        "#", "80",  "x",
+                                  "\xD6\xD0", "\x81",     "s",        "%"};
+    std::mt19937 random(20261214);
+    std::uniform_int_distribution<int> piece(0, std::size(pieces) - 1);
+    std::uniform_int_distribution<int> length(0, 8);
+    for (int round = 0; round < 20000; ++round) {
+        Text url;
+        for (int n = length(random); n > 0; --n)
+            url += pieces[piece(random)];
+        SCOPED_TRACE(url.bytes());
+        const Text host = url_host(url);
+        const Text path = url_path(url);
+        ASSERT_FALSE(path.empty());
+        ASSERT_EQ(path.byte(0), '/');
+        ASSERT_EQ(text_find(host, "/"), -1);
+        ASSERT_EQ(host, text_to_lower(host));
+        ASSERT_EQ(text_find(host, ":"), -1);
+        if (text_find(url_host(url, false, true), ":") == -1) {
+            ASSERT_TRUE(url_port(url) == 80 || url_port(url) == 443);
+        }
+    }
 }
 
 }  // namespace
