@@ -86,33 +86,60 @@ std::uint32_t decode_double_byte(unsigned char lead, unsigned char trail) {
     return pair_table()[(lead - kFirstLead) * kTrailSpan + (trail - kFirstTrail)];
 }
 
-LocalChars decode_local_chars(std::string_view bytes, bool with_offsets) {
+std::size_t local_char_width(std::string_view bytes, std::size_t at) {
+    const auto b = static_cast<unsigned char>(bytes[at]);
+    if (is_lead(b) && at + 1 < bytes.size() && is_trail(static_cast<unsigned char>(bytes[at + 1])))
+        return 2;
+    return 1;
+}
+
+LocalChars decode_local_chars(std::string_view bytes) {
     const PairTable& table = pair_table();
-    LocalChars out;
-    out.code_points.reserve(bytes.size());
-    if (with_offsets)
-        out.byte_offsets.reserve(bytes.size() + 1);
+    constexpr std::size_t stride = LocalChars::kCheckpointStride;
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
     const std::size_t n = bytes.size();
+    LocalChars out;
+    // Sized for the worst case, one character a byte, and cut to size after:
+    // writing by index keeps the loop free of capacity checks.
+    out.code_points.resize(n);
+    out.checkpoints.resize(n / stride + 1);
+    std::uint32_t* cp = out.code_points.data();
+    std::uint32_t* checkpoint = out.checkpoints.data();
+    std::size_t count = 0;
     std::size_t i = 0;
+    // One checkpoint, then up to `stride` characters, at a time.
     while (i < n) {
-        const auto b = static_cast<unsigned char>(bytes[i]);
-        if (with_offsets)
-            out.byte_offsets.push_back(static_cast<std::uint32_t>(i));
-        if (b < 0x80) {
-            out.code_points.push_back(b);
-            ++i;
-        } else if (is_lead(b) && i + 1 < n && is_trail(static_cast<unsigned char>(bytes[i + 1]))) {
-            const auto t = static_cast<unsigned char>(bytes[i + 1]);
-            out.code_points.push_back(table[(b - kFirstLead) * kTrailSpan + (t - kFirstTrail)]);
-            i += 2;
-        } else {
-            out.code_points.push_back(b == 0x80 ? kEuroSign : kReplacementChar);
-            ++i;
+        *checkpoint++ = static_cast<std::uint32_t>(i);
+        const std::size_t block_end = count + stride;
+        while (count < block_end && i < n) {
+            const unsigned char c = b[i];
+            if (c < 0x80) {
+                cp[count++] = c;
+                ++i;
+            } else if (is_lead(c) && i + 1 < n && is_trail(b[i + 1])) {
+                cp[count++] = table[(c - kFirstLead) * kTrailSpan + (b[i + 1] - kFirstTrail)];
+                i += 2;
+            } else {
+                cp[count++] = c == 0x80 ? kEuroSign : kReplacementChar;
+                ++i;
+            }
         }
     }
-    if (with_offsets)
-        out.byte_offsets.push_back(static_cast<std::uint32_t>(n));
+    if (count % stride == 0)
+        *checkpoint++ = static_cast<std::uint32_t>(n);
+    out.code_points.resize(count);
+    out.checkpoints.resize(static_cast<std::size_t>(checkpoint - out.checkpoints.data()));
     return out;
+}
+
+std::size_t byte_offset_of(const LocalChars& chars, std::string_view bytes,
+                           std::size_t char_index) {
+    constexpr std::size_t stride = LocalChars::kCheckpointStride;
+    std::size_t at = chars.checkpoints[char_index / stride];
+    for (std::size_t k = char_index % stride; k > 0 && at < bytes.size(); --k) {
+        at += local_char_width(bytes, at);
+    }
+    return at;
 }
 
 }  // namespace pelvaro

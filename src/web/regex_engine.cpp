@@ -22,8 +22,11 @@ constexpr std::uint32_t kInterpreterMatchLimit = 20'000'000;
 // not available.
 constexpr std::uint32_t kDepthLimit = 1'000'000;
 constexpr std::uint32_t kHeapLimitKib = 256 * 1024;
-// The JIT's own stack: the program's patterns need little of it at any
-// subject length; patterns that need more fail instead of overflowing.
+// The JIT runs on PCRE2's small default stack (32 KiB, on the machine
+// stack), which the program's patterns never outgrow at any subject length,
+// as they keep no backtracking state per character. A pattern that needs more
+// gets a JIT stack of the matcher's own, made when first needed, and fails
+// once that is used up instead of overflowing.
 constexpr std::size_t kJitStackStart = 64 * 1024;
 constexpr std::size_t kJitStackMax = 16 * 1024 * 1024;
 // Wall-clock budget of one execution, checked at each match attempt and
@@ -94,13 +97,20 @@ struct MatchWorkspace::Impl {
 
     Impl() {
         context = pcre2_match_context_create(nullptr);
-        jit_stack = pcre2_jit_stack_create(kJitStackStart, kJitStackMax, nullptr);
         if (context) {
             pcre2_set_depth_limit(context, kDepthLimit);
             pcre2_set_heap_limit(context, kHeapLimitKib);
-            if (jit_stack)
-                pcre2_jit_stack_assign(context, nullptr, jit_stack);
         }
+    }
+    // Gives the JIT the large stack; false when it has it already.
+    bool grow_jit_stack() {
+        if (jit_stack)
+            return false;
+        jit_stack = pcre2_jit_stack_create(kJitStackStart, kJitStackMax, nullptr);
+        if (!jit_stack)
+            return false;
+        pcre2_jit_stack_assign(context, nullptr, jit_stack);
+        return true;
     }
     ~Impl() {
         pcre2_jit_stack_free(jit_stack);
@@ -121,7 +131,7 @@ struct RegexEngine::Compiled {
 
 RegexEngine::RegexEngine(const Text& pattern, const RegexOptions& options)
     : pattern_(pattern), options_(options) {
-    const CodePoints units = decode_local_chars(pattern.view(), false).code_points;
+    const CodePoints units = decode_local_chars(pattern.view()).code_points;
     const std::uint32_t flags = compile_options(options);
     // The plain pattern decides whether it is valid and how many groups it
     // has; the wrapped one, which matches the same, is what runs.
@@ -154,7 +164,7 @@ std::optional<RegexResults> RegexEngine::execute(const Text& subject,
     pcre2_match_context* context = workspace.impl_->context;
     if (!compiled_ || !context)
         return std::nullopt;
-    const LocalChars chars = decode_local_chars(subject.view(), true);
+    const LocalChars chars = decode_local_chars(subject.view());
     pcre2_match_data* data = pcre2_match_data_create_from_pattern(compiled_->code, nullptr);
     if (!data)
         return std::nullopt;
@@ -169,15 +179,16 @@ std::optional<RegexResults> RegexEngine::execute(const Text& subject,
     static const std::uint32_t empty = 0;
     const PCRE2_SPTR units = chars.code_points.empty() ? &empty : chars.code_points.data();
     const PCRE2_SIZE length = chars.code_points.size();
-    // The decoded subject is valid by construction: PCRE2 checks it once, at
-    // the first call, and never again, so a run stays linear in its length.
-    std::uint32_t match_flags = 0;
+    // The decoded subject holds only valid code points by construction, so
+    // PCRE2 never checks it: each call costs what its match costs, and a run
+    // stays linear in the subject's length.
+    const std::uint32_t match_flags = PCRE2_NO_UTF_CHECK;
     PCRE2_SIZE start = 0;
     bool failed = false;
     while (start <= length) {
-        const int rc =
-            pcre2_match(compiled_->code, units, length, start, match_flags, data, context);
-        match_flags = PCRE2_NO_UTF_CHECK;
+        int rc = pcre2_match(compiled_->code, units, length, start, match_flags, data, context);
+        if (rc == PCRE2_ERROR_JIT_STACKLIMIT && workspace.impl_->grow_jit_stack())
+            rc = pcre2_match(compiled_->code, units, length, start, match_flags, data, context);
         if (rc == PCRE2_ERROR_NOMATCH)
             break;
         if (rc <= 0) {
@@ -190,8 +201,8 @@ std::optional<RegexResults> RegexEngine::execute(const Text& subject,
             const PCRE2_SIZE a = ovector[2 * g];
             const PCRE2_SIZE b = ovector[2 * g + 1];
             if (g < rc && a != PCRE2_UNSET && b != PCRE2_UNSET && a <= length && b <= length) {
-                span.start = chars.byte_offsets[a];
-                span.end = chars.byte_offsets[b];
+                span.start = static_cast<std::uint32_t>(byte_offset_of(chars, subject.view(), a));
+                span.end = static_cast<std::uint32_t>(byte_offset_of(chars, subject.view(), b));
             }
             results.spans.push_back(span);
         }
