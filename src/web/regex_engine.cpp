@@ -29,7 +29,7 @@ constexpr std::uint32_t kHeapLimitKib = 256 * 1024;
 // once that is used up instead of overflowing.
 constexpr std::size_t kJitStackStart = 64 * 1024;
 constexpr std::size_t kJitStackMax = 16 * 1024 * 1024;
-// Wall-clock budget of one execution, checked at each match attempt and
+// Processor time one execution may use, checked at each match attempt and
 // between matches, so that many slow attempts in a row still end.
 constexpr long kTimeBudgetMillis = 1000;
 
@@ -40,19 +40,40 @@ constexpr char32_t kBudgetSuffix[] = U")";
 
 using CodePoints = std::vector<std::uint32_t>;
 
-long now_millis() {
+long millis_of(clockid_t clock) {
     timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
+    clock_gettime(clock, &ts);
     return ts.tv_sec * 1000L + ts.tv_nsec / 1'000'000L;
 }
 
-struct TimeBudget {
-    long deadline_millis;
-    bool expired() const { return now_millis() > deadline_millis; }
+// The coarse wall clock costs a few nanoseconds and is read at every check;
+// the thread's processor clock, dearer, only once the wall clock says the
+// budget may be spent. So a run on a busy machine, which gets less of the
+// processor, is not cut short for time it did not have.
+class TimeBudget {
+public:
+    TimeBudget()
+        : cpu_start_(millis_of(CLOCK_THREAD_CPUTIME_ID)),
+          wall_deadline_(millis_of(CLOCK_MONOTONIC_COARSE) + kTimeBudgetMillis) {}
+
+    bool expired() {
+        const long now = millis_of(CLOCK_MONOTONIC_COARSE);
+        if (now <= wall_deadline_)
+            return false;
+        const long used = millis_of(CLOCK_THREAD_CPUTIME_ID) - cpu_start_;
+        if (used >= kTimeBudgetMillis)
+            return true;
+        wall_deadline_ = now + (kTimeBudgetMillis - used);
+        return false;
+    }
+
+private:
+    long cpu_start_;
+    long wall_deadline_;
 };
 
 int check_time_budget(pcre2_callout_block* /*block*/, void* data) {
-    return static_cast<const TimeBudget*>(data)->expired() ? PCRE2_ERROR_CALLOUT : 0;
+    return static_cast<TimeBudget*>(data)->expired() ? PCRE2_ERROR_CALLOUT : 0;
 }
 
 std::uint32_t compile_options(const RegexOptions& options) {
@@ -169,7 +190,7 @@ std::optional<RegexResults> RegexEngine::execute(const Text& subject,
     if (!data)
         return std::nullopt;
 
-    TimeBudget budget{now_millis() + kTimeBudgetMillis};
+    TimeBudget budget;
     pcre2_set_match_limit(context, compiled_->jit ? kJitMatchLimit : kInterpreterMatchLimit);
     pcre2_set_callout(context, compiled_->has_budget_callout ? check_time_budget : nullptr,
                       &budget);
