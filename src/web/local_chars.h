@@ -12,8 +12,8 @@ namespace pelvaro {
 //
 // Decoding rules: a byte below 0x80 is itself; 0x80 is the euro sign; a lead
 // byte (0x81-0xFE) with a valid trail byte (0x40-0x7E, 0x80-0xFE) is one
-// character, its Unicode code point, or a private-use code point of plane 15
-// unique to the pair when the code page has no mapping for it; a lead byte
+// character, its code point as codepage.h converts it, or a private-use code
+// point of plane 15 unique to the pair should that give none; a lead byte
 // without a valid trail, and 0xFF, become U+FFFD and the next byte is read on
 // its own. Every result is a valid Unicode scalar value.
 struct LocalChars {
