@@ -170,6 +170,7 @@ TEST_F(DemoSiteTest, RowsOfListingPagesEqualTheData) {
                           Case{205, 5}, Case{205, 11}}) {
         const DemoFolder& folder = folder_with(c.files);
         const Text page = listing(folder, c.page);
+        EXPECT_FALSE(is_block_page(page));
         EXPECT_EQ(read_total_count(page), static_cast<int>(c.files)) << folder.id;
         EXPECT_EQ(count_pages(read_total_count(page)), static_cast<int>((c.files + 19) / 20));
         EXPECT_EQ(scrape_rows(page), expected_rows(folder, c.page))

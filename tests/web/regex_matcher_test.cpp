@@ -204,6 +204,9 @@ INSTANTIATE_TEST_SUITE_P(
                   kOmit,
                   true,
                   {{"\xAA\xA1"}}},
+        MatchCase{
+            "QuotedToTheEndOfThePattern", "\\Qa)b", "xa)b", kOmit, kOmit, kOmit, true, {{"a)b"}}},
+        MatchCase{"TopLevelAlternativesAsAWhole", "b|c", "abc", kOmit, kOmit, false, true, {{"b"}}},
         MatchCase{"UnparsablePattern", "a(b", "ab", kOmit, kOmit, kOmit, false, {}},
         MatchCase{"UnbalancedClosingParenthesis", "a)(b", "a)(b", kOmit, kOmit, kOmit, false, {}}),
     [](const ::testing::TestParamInfo<MatchCase>& info) { return std::string(info.param.name); });
