@@ -163,12 +163,19 @@ RegexEngine::RegexEngine(const Text& pattern, const RegexOptions& options)
     pcre2_pattern_info(plain, PCRE2_INFO_CAPTURECOUNT, &groups);
     group_count_ = static_cast<int>(groups);
     compiled_ = std::make_unique<Compiled>();
+    // A pattern the wrapper would change (one that quotes or comments out the
+    // closing parenthesis, or starts with a start-of-pattern item) runs as it
+    // is, bounded by its step limits alone.
     pcre2_code* wrapped = compile(with_budget_callout(units), flags);
-    if (wrapped) {
+    std::uint32_t wrapped_groups = 0;
+    if (wrapped)
+        pcre2_pattern_info(wrapped, PCRE2_INFO_CAPTURECOUNT, &wrapped_groups);
+    if (wrapped && wrapped_groups == groups) {
         pcre2_code_free(plain);
         compiled_->code = wrapped;
         compiled_->has_budget_callout = true;
     } else {
+        pcre2_code_free(wrapped);
         compiled_->code = plain;
     }
     compiled_->jit = pcre2_jit_compile(compiled_->code, PCRE2_JIT_COMPLETE) == 0;
