@@ -12,19 +12,28 @@ namespace pelvaro {
 //
 // Decoding rules: a byte below 0x80 is itself; 0x80 is the euro sign; a lead
 // byte (0x81-0xFE) with a valid trail byte (0x40-0x7E, 0x80-0xFE) is one
-// character, its Unicode code point, or a private-use code point of plane 15
-// unique to the pair when the code page has no mapping for it; a lead byte
+// character, its code point as codepage.h converts it, or a private-use code
+// point of plane 15 unique to the pair should that give none; a lead byte
 // without a valid trail, and 0xFF, become U+FFFD and the next byte is read on
 // its own. Every result is a valid Unicode scalar value.
 struct LocalChars {
     std::vector<std::uint32_t> code_points;
-    // byte_offsets[i] is the 0-based byte offset of character i; one more entry
-    // holds the byte length, so character i spans [offset[i], offset[i + 1]).
-    // Left empty when the caller does not ask for offsets.
-    std::vector<std::uint32_t> byte_offsets;
+    // The byte offset of every kCheckpointStride-th character, so that
+    // byte_offset_of finds any character's offset with a few steps.
+    std::vector<std::uint32_t> checkpoints;
+    static constexpr std::size_t kCheckpointStride = 16;
 };
 
-LocalChars decode_local_chars(std::string_view bytes, bool with_offsets);
+LocalChars decode_local_chars(std::string_view bytes);
+
+// The bytes the character at byte `at` takes: 2 for a lead byte with a valid
+// trail after it, else 1.
+std::size_t local_char_width(std::string_view bytes, std::size_t at);
+
+// The 0-based byte offset of character `char_index` of `bytes`, which `chars`
+// was decoded from; the byte length for the index just past the last
+// character.
+std::size_t byte_offset_of(const LocalChars& chars, std::string_view bytes, std::size_t char_index);
 
 // The code point of one double-byte character, as decode_local_chars reads it.
 std::uint32_t decode_double_byte(unsigned char lead, unsigned char trail);

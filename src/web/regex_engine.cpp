@@ -22,11 +22,14 @@ constexpr std::uint32_t kInterpreterMatchLimit = 20'000'000;
 // not available.
 constexpr std::uint32_t kDepthLimit = 1'000'000;
 constexpr std::uint32_t kHeapLimitKib = 256 * 1024;
-// The JIT's own stack: the program's patterns need little of it at any
-// subject length; patterns that need more fail instead of overflowing.
+// The JIT runs on PCRE2's small default stack (32 KiB, on the machine
+// stack), which the program's patterns never outgrow at any subject length,
+// as they keep no backtracking state per character. A pattern that needs more
+// gets a JIT stack of the matcher's own, made when first needed, and fails
+// once that is used up instead of overflowing.
 constexpr std::size_t kJitStackStart = 64 * 1024;
 constexpr std::size_t kJitStackMax = 16 * 1024 * 1024;
-// Wall-clock budget of one execution, checked at each match attempt and
+// Processor time one execution may use, checked at each match attempt and
 // between matches, so that many slow attempts in a row still end.
 constexpr long kTimeBudgetMillis = 1000;
 
@@ -37,19 +40,40 @@ constexpr char32_t kBudgetSuffix[] = U")";
 
 using CodePoints = std::vector<std::uint32_t>;
 
-long now_millis() {
+long millis_of(clockid_t clock) {
     timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
+    clock_gettime(clock, &ts);
     return ts.tv_sec * 1000L + ts.tv_nsec / 1'000'000L;
 }
 
-struct TimeBudget {
-    long deadline_millis;
-    bool expired() const { return now_millis() > deadline_millis; }
+// The coarse wall clock costs a few nanoseconds and is read at every check;
+// the thread's processor clock, dearer, only once the wall clock says the
+// budget may be spent. So a run on a busy machine, which gets less of the
+// processor, is not cut short for time it did not have.
+class TimeBudget {
+public:
+    TimeBudget()
+        : cpu_start_(millis_of(CLOCK_THREAD_CPUTIME_ID)),
+          wall_deadline_(millis_of(CLOCK_MONOTONIC_COARSE) + kTimeBudgetMillis) {}
+
+    bool expired() {
+        const long now = millis_of(CLOCK_MONOTONIC_COARSE);
+        if (now <= wall_deadline_)
+            return false;
+        const long used = millis_of(CLOCK_THREAD_CPUTIME_ID) - cpu_start_;
+        if (used >= kTimeBudgetMillis)
+            return true;
+        wall_deadline_ = now + (kTimeBudgetMillis - used);
+        return false;
+    }
+
+private:
+    long cpu_start_;
+    long wall_deadline_;
 };
 
 int check_time_budget(pcre2_callout_block* /*block*/, void* data) {
-    return static_cast<const TimeBudget*>(data)->expired() ? PCRE2_ERROR_CALLOUT : 0;
+    return static_cast<TimeBudget*>(data)->expired() ? PCRE2_ERROR_CALLOUT : 0;
 }
 
 std::uint32_t compile_options(const RegexOptions& options) {
@@ -94,13 +118,20 @@ struct MatchWorkspace::Impl {
 
     Impl() {
         context = pcre2_match_context_create(nullptr);
-        jit_stack = pcre2_jit_stack_create(kJitStackStart, kJitStackMax, nullptr);
         if (context) {
             pcre2_set_depth_limit(context, kDepthLimit);
             pcre2_set_heap_limit(context, kHeapLimitKib);
-            if (jit_stack)
-                pcre2_jit_stack_assign(context, nullptr, jit_stack);
         }
+    }
+    // Gives the JIT the large stack; false when it has it already.
+    bool grow_jit_stack() {
+        if (jit_stack)
+            return false;
+        jit_stack = pcre2_jit_stack_create(kJitStackStart, kJitStackMax, nullptr);
+        if (!jit_stack)
+            return false;
+        pcre2_jit_stack_assign(context, nullptr, jit_stack);
+        return true;
     }
     ~Impl() {
         pcre2_jit_stack_free(jit_stack);
@@ -121,7 +152,7 @@ struct RegexEngine::Compiled {
 
 RegexEngine::RegexEngine(const Text& pattern, const RegexOptions& options)
     : pattern_(pattern), options_(options) {
-    const CodePoints units = decode_local_chars(pattern.view(), false).code_points;
+    const CodePoints units = decode_local_chars(pattern.view()).code_points;
     const std::uint32_t flags = compile_options(options);
     // The plain pattern decides whether it is valid and how many groups it
     // has; the wrapped one, which matches the same, is what runs.
@@ -132,12 +163,19 @@ RegexEngine::RegexEngine(const Text& pattern, const RegexOptions& options)
     pcre2_pattern_info(plain, PCRE2_INFO_CAPTURECOUNT, &groups);
     group_count_ = static_cast<int>(groups);
     compiled_ = std::make_unique<Compiled>();
+    // A pattern the wrapper would change (one that quotes or comments out the
+    // closing parenthesis, or starts with a start-of-pattern item) runs as it
+    // is, bounded by its step limits alone.
     pcre2_code* wrapped = compile(with_budget_callout(units), flags);
-    if (wrapped) {
+    std::uint32_t wrapped_groups = 0;
+    if (wrapped)
+        pcre2_pattern_info(wrapped, PCRE2_INFO_CAPTURECOUNT, &wrapped_groups);
+    if (wrapped && wrapped_groups == groups) {
         pcre2_code_free(plain);
         compiled_->code = wrapped;
         compiled_->has_budget_callout = true;
     } else {
+        pcre2_code_free(wrapped);
         compiled_->code = plain;
     }
     compiled_->jit = pcre2_jit_compile(compiled_->code, PCRE2_JIT_COMPLETE) == 0;
@@ -154,12 +192,12 @@ std::optional<RegexResults> RegexEngine::execute(const Text& subject,
     pcre2_match_context* context = workspace.impl_->context;
     if (!compiled_ || !context)
         return std::nullopt;
-    const LocalChars chars = decode_local_chars(subject.view(), true);
+    const LocalChars chars = decode_local_chars(subject.view());
     pcre2_match_data* data = pcre2_match_data_create_from_pattern(compiled_->code, nullptr);
     if (!data)
         return std::nullopt;
 
-    TimeBudget budget{now_millis() + kTimeBudgetMillis};
+    TimeBudget budget;
     pcre2_set_match_limit(context, compiled_->jit ? kJitMatchLimit : kInterpreterMatchLimit);
     pcre2_set_callout(context, compiled_->has_budget_callout ? check_time_budget : nullptr,
                       &budget);
@@ -169,15 +207,16 @@ std::optional<RegexResults> RegexEngine::execute(const Text& subject,
     static const std::uint32_t empty = 0;
     const PCRE2_SPTR units = chars.code_points.empty() ? &empty : chars.code_points.data();
     const PCRE2_SIZE length = chars.code_points.size();
-    // The decoded subject is valid by construction: PCRE2 checks it once, at
-    // the first call, and never again, so a run stays linear in its length.
-    std::uint32_t match_flags = 0;
+    // The decoded subject holds only valid code points by construction, so
+    // PCRE2 never checks it: each call costs what its match costs, and a run
+    // stays linear in the subject's length.
+    const std::uint32_t match_flags = PCRE2_NO_UTF_CHECK;
     PCRE2_SIZE start = 0;
     bool failed = false;
     while (start <= length) {
-        const int rc =
-            pcre2_match(compiled_->code, units, length, start, match_flags, data, context);
-        match_flags = PCRE2_NO_UTF_CHECK;
+        int rc = pcre2_match(compiled_->code, units, length, start, match_flags, data, context);
+        if (rc == PCRE2_ERROR_JIT_STACKLIMIT && workspace.impl_->grow_jit_stack())
+            rc = pcre2_match(compiled_->code, units, length, start, match_flags, data, context);
         if (rc == PCRE2_ERROR_NOMATCH)
             break;
         if (rc <= 0) {
@@ -190,8 +229,8 @@ std::optional<RegexResults> RegexEngine::execute(const Text& subject,
             const PCRE2_SIZE a = ovector[2 * g];
             const PCRE2_SIZE b = ovector[2 * g + 1];
             if (g < rc && a != PCRE2_UNSET && b != PCRE2_UNSET && a <= length && b <= length) {
-                span.start = chars.byte_offsets[a];
-                span.end = chars.byte_offsets[b];
+                span.start = static_cast<std::uint32_t>(byte_offset_of(chars, subject.view(), a));
+                span.end = static_cast<std::uint32_t>(byte_offset_of(chars, subject.view(), b));
             }
             results.spans.push_back(span);
         }

@@ -40,8 +40,8 @@ private:
 // per line in multiline mode, and a global execution moves on by one character
 // after an empty match, as ECMAScript does. An execution is bounded: each
 // match attempt has a step limit, the JIT a stack limit, and the whole
-// execution a time budget of about a second; hitting any of them fails the
-// execution.
+// execution a budget of about a second of processor time; hitting any of them
+// fails the execution.
 class RegexEngine {
 public:
     RegexEngine(const Text& pattern, const RegexOptions& options);

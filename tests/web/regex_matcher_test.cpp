@@ -196,6 +196,17 @@ INSTANTIATE_TEST_SUITE_P(
         MatchCase{"MultilineDollar", "a$", "a\nb", kOmit, kOmit, kOmit, true, {{"a"}}},
         MatchCase{"DollarWithoutMultilineIsEndOnly", "b$", "a\nb\n", kOmit, false, kOmit, true, {}},
         MatchCase{"UnicodeEscape", "\\u4E2D", "a" ZHONG, kOmit, kOmit, kOmit, true, {{ZHONG}}},
+        MatchCase{"UserDefinedAreaAsWindowsMapsIt",
+                  "\\uE000",
+                  "a\xAA\xA1",
+                  kOmit,
+                  kOmit,
+                  kOmit,
+                  true,
+                  {{"\xAA\xA1"}}},
+        MatchCase{
+            "QuotedToTheEndOfThePattern", "\\Qa)b", "xa)b", kOmit, kOmit, kOmit, true, {{"a)b"}}},
+        MatchCase{"TopLevelAlternativesAsAWhole", "b|c", "abc", kOmit, kOmit, false, true, {{"b"}}},
         MatchCase{"UnparsablePattern", "a(b", "ab", kOmit, kOmit, kOmit, false, {}},
         MatchCase{"UnbalancedClosingParenthesis", "a)(b", "a)(b", kOmit, kOmit, kOmit, false, {}}),
     [](const ::testing::TestParamInfo<MatchCase>& info) { return std::string(info.param.name); });
