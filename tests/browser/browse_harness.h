@@ -105,8 +105,11 @@ protected:
     }
 
     // Starts the program against `site`; the welcome box is closed as it opens.
-    void start(const test::FakeSite& site) {
-        set_site_root_for_testing(utf8_to_local(site.root()));
+    void start(const test::FakeSite& site) { start_at(site.root()); }
+
+    // Starts the program against the site at `root` ("http://127.0.0.1:<port>/").
+    void start_at(const std::string& root) {
+        set_site_root_for_testing(utf8_to_local(root));
         start_with_current_root();
     }
 
