@@ -1,6 +1,7 @@
 // The listing as the user sees it against the same page fetched and scraped without the
 // windows, and how long the UI thread goes without a timer tick while a page of 2,000
-// rows is listed. Offscreen, against a site on 127.0.0.1.
+// rows is listed. Offscreen, against the demo site on 127.0.0.1; the 2,000-row page is
+// served by a page hook, since the site itself lists 20 files a page.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -16,11 +17,12 @@
 #include "browser/program_entry.h"
 #include "browser/site_rules.h"
 #include "browser/views.h"
+#include "demo_site.h"
 #include "kit/application.h"
 #include "kit/runtime.h"
 #include "kit/superlistbox_ex.h"
-#include "support/fake_site.h"
 #include "support/modal_box_closer.h"
+#include "support/site_pages.h"
 #include "web/codepage.h"
 #include "web/http_control.h"
 #include "web/page_fetch.h"
@@ -29,12 +31,25 @@
 namespace pelvaro {
 namespace {
 
-constexpr int kTwentyFiles = 1;
-constexpr int kTwoThousandRows = 2;
+// The demo site's 45-file folder, fifth in the folder list.
+constexpr int kFortyFiveFileFolder = 5;
+const char* const kFortyFiveFileFolderId = "105";
+// A folder only the page hook knows, whose one page holds 2,000 rows.
+const test::SiteFolder kTwoThousandRowFolder{"9999", "大合集", 2000, true, 2000};
 
-test::FakeSite& site() {
-    static test::FakeSite fake_site({{"501", "电子书", 45}, {"502", "大合集", 2000, true, 2000}});
-    return fake_site;
+demo::DemoSite& site() {
+    static demo::DemoSite* demo_site = [] {
+        auto* started = new demo::DemoSite(*demo::load_demo_data(demo::default_data_path()));
+        started->set_page_hook([](const std::string&, const std::string& query) {
+            std::optional<std::string> page;
+            if (query.find("folder_id=" + kTwoThousandRowFolder.id + "&") != std::string::npos)
+                page = test::listing_page(kTwoThousandRowFolder, 1);
+            return page;
+        });
+        started->start(0);
+        return started;
+    }();
+    return *demo_site;
 }
 
 // The program started once against the site, in the listing view.
@@ -60,15 +75,26 @@ void run_events_until_listed() {
         QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
+// Lets the window finish painting what the last run left, outside the measured time.
+void settle_window(benchmark::State& state) {
+    state.PauseTiming();
+    QElapsedTimer quiet;
+    quiet.start();
+    while (quiet.elapsed() < 20)
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    state.ResumeTiming();
+}
+
 int listed_rows() {
     return main_control<kit::SuperlistboxEx>(main_controls::kReportList)->row_count();
 }
 
-// From the folder choice to the last of its 20 rows shown and the run ended.
+// From the folder choice to the run's end: its 20 rows in the list and the list shown.
 void BM_FolderChoiceToTwentyRowsShown(benchmark::State& state) {
     ensure_program();
     for (auto _ : state) {
-        folder_item_click(kTwentyFiles);
+        settle_window(state);
+        folder_item_click(kFortyFiveFileFolder);
         run_events_until_listed();
     }
     if (listed_rows() != 20)
@@ -76,11 +102,25 @@ void BM_FolderChoiceToTwentyRowsShown(benchmark::State& state) {
 }
 BENCHMARK(BM_FolderChoiceToTwentyRowsShown)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The same, until the window has painted the rows.
+void BM_FolderChoiceToTwentyRowsPainted(benchmark::State& state) {
+    ensure_program();
+    for (auto _ : state) {
+        settle_window(state);
+        folder_item_click(kFortyFiveFileFolder);
+        run_events_until_listed();
+        main_window()->repaint();
+    }
+    if (listed_rows() != 20)
+        state.SkipWithError("the page did not list 20 rows");
+}
+BENCHMARK(BM_FolderChoiceToTwentyRowsPainted)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // The same page fetched and scraped on the calling thread, without the windows.
 void BM_FetchAndScrapeTwentyRows(benchmark::State& state) {
     ensure_program();
-    const Text url =
-        listing_page_url(build_folder_prefix(browse_state().encoded_account, Text("501")), 1);
+    const Text url = listing_page_url(
+        build_folder_prefix(browse_state().encoded_account, Text(kFortyFiveFileFolderId)), 1);
     int rows = 0;
     for (auto _ : state) {
         const Text page = fetch_page_text({url});
@@ -113,7 +153,11 @@ void BM_TimerGapWhileListingTwoThousandRows(benchmark::State& state) {
                          [&] { longest_gap_ms = std::max(longest_gap_ms, since_tick.restart()); });
         ticker.start(1);
         since_tick.start();
-        folder_item_click(kTwoThousandRows);
+        // As a folder choice does: page 1 of the folder, then a run.
+        browse_state().page_number = 1;
+        browse_state().folder_prefix.set(build_folder_prefix(
+            browse_state().encoded_account, Text(kTwoThousandRowFolder.id.c_str())));
+        start_listing_worker();
         while (listing_run_active())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         longest_gap_ms = std::max(longest_gap_ms, since_tick.elapsed());
