@@ -178,6 +178,29 @@ TEST_F(DemoSiteTest, RowsOfListingPagesEqualTheData) {
     }
 }
 
+TEST_F(DemoSiteTest, OddPageNumbersAndFolders) {
+    const DemoFolder& folder = folder_with(45);
+    const Text prefix = build_folder_prefix(kAccount, Text(folder.id));
+    struct Case {
+        Text url;
+        int total;
+        std::vector<Row> rows;
+    };
+    const std::vector<Case> cases = {
+        {prefix + Text("2147483647"), 45, {}},
+        {prefix + Text("99999999999999999999"), 45, expected_rows(folder, 1)},
+        {prefix + Text("-5"), 45, expected_rows(folder, 1)},
+        {prefix + Text("x"), 45, expected_rows(folder, 1)},
+        {build_folder_prefix(kAccount, Text("nosuchfolder")) + Text("1"), 0, {}},
+        {Text(site_->root() + "space.php"), 0, {}},
+    };
+    for (const Case& c : cases) {
+        const Text page = fetch(c.url);
+        EXPECT_EQ(read_total_count(page), c.total) << c.url.bytes();
+        EXPECT_EQ(scrape_rows(page), c.rows) << c.url.bytes();
+    }
+}
+
 TEST_F(DemoSiteTest, EmptyFolderHasATableWithoutRows) {
     const Text page = listing(folder_with(0), 1);
     EXPECT_EQ(read_total_count(page), 0);
