@@ -187,7 +187,7 @@ TEST(SiteRulesTest, BlockPageMarkerIsCaseSensitive) {
 
 // On ASCII text, where a character is a byte, the matcher must find exactly
 // what an ECMAScript engine finds for the site's patterns (case ignored): the
-// same matches with the same sub-matches, for any arrangement of the pieces
+// same matches with the same sub-matches, for any arrangement of the fragments
 // the patterns look for. Carriage returns are left out, as ECMAScript's "."
 // also refuses them.
 std::vector<std::vector<std::string>> ours(const Text& pattern, const std::string& subject) {
@@ -218,8 +218,8 @@ std::vector<std::vector<std::string>> ecmascript(const Text& pattern, const std:
 TEST(SitePatternPropertyTest, MatchLikeECMAScriptOnAnyArrangement) {
     struct Case {
         const Text& pattern;
-        std::vector<std::string> entry;   // the pieces of one entry, in order
-        std::vector<std::string> others;  // pieces that may turn up anywhere
+        std::vector<std::string> entry;   // the fragments of one entry, in order
+        std::vector<std::string> others;  // fragments that may turn up anywhere
     };
     const std::vector<Case> cases = {
         {file_row_pattern(),
@@ -237,11 +237,11 @@ TEST(SitePatternPropertyTest, MatchLikeECMAScriptOnAnyArrangement) {
         for (int round = 0; round < 2000; ++round) {
             std::string subject;
             for (int entries = 1 + static_cast<int>(random() % 3); entries > 0; --entries) {
-                for (const std::string& piece : c.entry) {
+                for (const std::string& fragment : c.entry) {
                     if (chance(10))
                         subject += c.others[random() % c.others.size()];
                     if (!chance(8))
-                        subject += piece;
+                        subject += fragment;
                 }
             }
             const auto found = ours(c.pattern, subject);
@@ -268,7 +268,7 @@ TEST(SiteRootTest, DefaultRootIsPlainHttpWithATrailingSlash) {
     EXPECT_EQ(root.back(), '/');
 }
 
-TEST_F(SiteAddressTest, AddressesJoinTheirPiecesAsTheyAre) {
+TEST_F(SiteAddressTest, AddressesJoinTheirComponentsAsTheyAre) {
     EXPECT_EQ(space_page_url(Text("%61%62")), Text("http://127.0.0.1:8123/space_%61%62.html"));
     const Text prefix = build_folder_prefix(Text("%61"), Text("12"));
     EXPECT_EQ(prefix, Text("http://127.0.0.1:8123/space.php?username=%61&folder_id=12&pg="));
