@@ -6,6 +6,7 @@
 #include <string>
 
 #include "support/loopback_server.h"
+#include "web/codepage.h"
 #include "web/http_control.h"
 #include "web/page_fetch.h"
 
@@ -35,7 +36,8 @@ void BM_FetchPageText(benchmark::State& state) {
     const Text url(std::string_view(page_server().url("/page.html")));
     for (auto _ : state) {
         const Text page = fetch_page_text({url});
-        if (page.empty()) state.SkipWithError("empty page");
+        if (page.empty())
+            state.SkipWithError("empty page");
         benchmark::DoNotOptimize(page);
     }
 }
@@ -47,11 +49,21 @@ void BM_HttpRequest(benchmark::State& state) {
     const Text url(std::string_view(page_server().url("/page.html")));
     for (auto _ : state) {
         const ByteBuffer body = http_request({url});
-        if (body.empty()) state.SkipWithError("empty body");
+        if (body.empty())
+            state.SkipWithError("empty body");
         benchmark::DoNotOptimize(body);
     }
 }
 BENCHMARK(BM_HttpRequest)->Unit(benchmark::kMicrosecond);
+
+// The conversion fetch_page_text adds to the exchange, alone.
+void BM_Utf8ToLocalOfThePage(benchmark::State& state) {
+    const ByteBuffer page = bytes_of(hundred_kilobyte_page());
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(utf8_to_local(page));
+    }
+}
+BENCHMARK(BM_Utf8ToLocalOfThePage)->Unit(benchmark::kMicrosecond);
 
 std::size_t collect(char* data, std::size_t size, std::size_t count, void* target) {
     static_cast<std::string*>(target)->append(data, size * count);
@@ -69,7 +81,8 @@ void BM_BareCurlEasyTransfer(benchmark::State& state) {
         curl_easy_setopt(easy, CURLOPT_PROXY, "");
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &collect);
         curl_easy_setopt(easy, CURLOPT_WRITEDATA, &body);
-        if (curl_easy_perform(easy) != CURLE_OK || body.empty()) state.SkipWithError("failed");
+        if (curl_easy_perform(easy) != CURLE_OK || body.empty())
+            state.SkipWithError("failed");
         curl_easy_cleanup(easy);
         benchmark::DoNotOptimize(body);
     }

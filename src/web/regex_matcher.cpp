@@ -94,7 +94,7 @@ void RegexMatcher::release() {
 }
 
 // The span of `group` in match `match_index` (1-based), or null when either is
-// out of range, the group did not take part, or the span lies outside the
+// out of range, the group did not participate, or the span lies outside the
 // subject.
 const RegexResults::Span* RegexMatcher::find_span(int match_index, int group) const {
     if (!results_ || match_index < 1 || match_index > results_->match_count())

@@ -57,7 +57,7 @@ public:
     // The whole text of match `match_index` (1-based); empty when out of range.
     Text match_text(int match_index) const;
     // The text of group `submatch_index` of match `match_index` (both
-    // 1-based); empty when out of range or when the group did not take part.
+    // 1-based); empty when out of range or when the group did not participate.
     Text submatch_text(int match_index, int submatch_index) const;
     // The number of groups of the first match; 0 when there is no match.
     int submatch_count() const;

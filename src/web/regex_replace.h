@@ -7,7 +7,7 @@ namespace pelvaro {
 
 // `subject` with each match of `results` replaced by `replacement`, whose
 // references are expanded as VBScript's Replace does: "$1" to "$9" give the
-// text of that group (empty when it did not take part), "$&" the whole match
+// text of that group (empty when it did not participate), "$&" the whole match
 // and "$$" one dollar sign; any other "$", including a group number beyond the
 // pattern's groups, stays as it is. `results` must come from an execution over
 // this same subject.

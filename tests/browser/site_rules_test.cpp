@@ -5,6 +5,8 @@
 #include <cctype>
 #include <chrono>
 #include <climits>
+#include <random>
+#include <regex>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -183,6 +185,73 @@ TEST(SiteRulesTest, BlockPageMarkerIsCaseSensitive) {
     EXPECT_FALSE(is_block_page(Text("<html>ordinary page</html>")));
 }
 
+// On ASCII text, where a character is a byte, the matcher must find exactly
+// what an ECMAScript engine finds for the site's patterns (case ignored): the
+// same matches with the same sub-matches, for any arrangement of the fragments
+// the patterns look for. Carriage returns are left out, as ECMAScript's "."
+// also refuses them.
+std::vector<std::vector<std::string>> ours(const Text& pattern, const std::string& subject) {
+    RegexMatcher m;
+    m.run(pattern, Text(subject));
+    std::vector<std::vector<std::string>> all;
+    for (int i = 1; i <= m.match_count(); ++i) {
+        std::vector<std::string> groups{m.match_text(i).bytes()};
+        for (int j = 1; j <= m.submatch_count(); ++j)
+            groups.push_back(m.submatch_text(i, j).bytes());
+        all.push_back(groups);
+    }
+    return all;
+}
+
+std::vector<std::vector<std::string>> ecmascript(const Text& pattern, const std::string& subject) {
+    const std::regex re(pattern.bytes(), std::regex::ECMAScript | std::regex::icase);
+    std::vector<std::vector<std::string>> all;
+    for (std::sregex_iterator it(subject.begin(), subject.end(), re), end; it != end; ++it) {
+        std::vector<std::string> groups;
+        for (std::size_t j = 0; j < it->size(); ++j)
+            groups.push_back((*it)[j].str());
+        all.push_back(groups);
+    }
+    return all;
+}
+
+TEST(SitePatternPropertyTest, MatchLikeECMAScriptOnAnyArrangement) {
+    struct Case {
+        const Text& pattern;
+        std::vector<std::string> entry;   // the fragments of one entry, in order
+        std::vector<std::string> others;  // fragments that may turn up anywhere
+    };
+    const std::vector<Case> cases = {
+        {file_row_pattern(),
+         {"<a href=\"", "x", "\" target=\"_blank\" title=\"", "Y", "\">", "x", "</a>", "\n",
+          "class=\"txtgray\">", "1 KB", "</td>"},
+         {"<A HREF=\"", "CLASS=\"TXTGRAY\">", "\"", "\n", " ", "<", ">", "|", "</a>", "</td>"}},
+        {folder_entry_pattern(),
+         {"tr.addA", "12", ",0,'", "name", "','space_", "x.html"},
+         {"TR.ADDa", "tr_addA", "'", ",", "0", "\n", "B;", ",0,'", "','SPACE_"}},
+    };
+    std::mt19937 random(7);
+    auto chance = [&](int percent) { return static_cast<int>(random() % 100) < percent; };
+    for (const Case& c : cases) {
+        int with_matches = 0;  // the arrangements must also reach matches
+        for (int round = 0; round < 2000; ++round) {
+            std::string subject;
+            for (int entries = 1 + static_cast<int>(random() % 3); entries > 0; --entries) {
+                for (const std::string& fragment : c.entry) {
+                    if (chance(10))
+                        subject += c.others[random() % c.others.size()];
+                    if (!chance(8))
+                        subject += fragment;
+                }
+            }
+            const auto found = ours(c.pattern, subject);
+            ASSERT_EQ(found, ecmascript(c.pattern, subject)) << subject;
+            with_matches += found.empty() ? 0 : 1;
+        }
+        EXPECT_GT(with_matches, 200) << c.pattern.bytes();
+    }
+}
+
 class SiteAddressTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -199,7 +268,7 @@ TEST(SiteRootTest, DefaultRootIsPlainHttpWithATrailingSlash) {
     EXPECT_EQ(root.back(), '/');
 }
 
-TEST_F(SiteAddressTest, AddressesJoinTheirPiecesAsTheyAre) {
+TEST_F(SiteAddressTest, AddressesJoinTheirComponentsAsTheyAre) {
     EXPECT_EQ(space_page_url(Text("%61%62")), Text("http://127.0.0.1:8123/space_%61%62.html"));
     const Text prefix = build_folder_prefix(Text("%61"), Text("12"));
     EXPECT_EQ(prefix, Text("http://127.0.0.1:8123/space.php?username=%61&folder_id=12&pg="));

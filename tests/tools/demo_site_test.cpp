@@ -11,14 +11,9 @@
 #include "browser/site_rules.h"
 #include "support/text_print.h"
 #include "web/codepage.h"
+#include "web/page_fetch.h"
 #include "web/regex_matcher.h"
 #include "web/text_ops.h"
-
-#if __has_include("web/page_fetch.h")
-#include "web/page_fetch.h"
-#else
-#include <curl/curl.h>
-#endif
 
 namespace pelvaro {
 namespace {
@@ -35,33 +30,13 @@ Text local(const std::string& utf8) {
     return utf8_to_local(std::string_view(utf8));
 }
 
-#if __has_include("web/page_fetch.h")
-// A page as the program fetches it.
+// A page as the program fetches it: the body as code-page-936 text, empty
+// when the exchange failed.
 Text fetch(const Text& url) {
     PageFetch request;
     request.url = url;
     return fetch_page_text(request);
 }
-#else
-size_t collect(char* data, size_t size, size_t count, void* body) {
-    static_cast<std::string*>(body)->append(data, size * count);
-    return size * count;
-}
-
-// A page fetched with a plain GET and read as code-page-936 text, the way the
-// program reads the pages it fetches; a failed transfer gives empty text.
-Text fetch(const Text& url) {
-    std::string body;
-    CURL* curl = curl_easy_init();
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, 20L);
-    const CURLcode rc = curl_easy_perform(curl);
-    curl_easy_cleanup(curl);
-    return rc == CURLE_OK ? local(body) : Text();
-}
-#endif
 
 struct Row {
     std::string link;
@@ -175,6 +150,29 @@ TEST_F(DemoSiteTest, RowsOfListingPagesEqualTheData) {
         EXPECT_EQ(count_pages(read_total_count(page)), static_cast<int>((c.files + 19) / 20));
         EXPECT_EQ(scrape_rows(page), expected_rows(folder, c.page))
             << folder.id << " page " << c.page;
+    }
+}
+
+TEST_F(DemoSiteTest, OddPageNumbersAndFolders) {
+    const DemoFolder& folder = folder_with(45);
+    const Text prefix = build_folder_prefix(kAccount, Text(folder.id));
+    struct Case {
+        Text url;
+        int total;
+        std::vector<Row> rows;
+    };
+    const std::vector<Case> cases = {
+        {prefix + Text("2147483647"), 45, {}},
+        {prefix + Text("99999999999999999999"), 45, expected_rows(folder, 1)},
+        {prefix + Text("-5"), 45, expected_rows(folder, 1)},
+        {prefix + Text("x"), 45, expected_rows(folder, 1)},
+        {build_folder_prefix(kAccount, Text("nosuchfolder")) + Text("1"), 0, {}},
+        {Text(site_->root() + "space.php"), 0, {}},
+    };
+    for (const Case& c : cases) {
+        const Text page = fetch(c.url);
+        EXPECT_EQ(read_total_count(page), c.total) << c.url.bytes();
+        EXPECT_EQ(scrape_rows(page), c.rows) << c.url.bytes();
     }
 }
 

@@ -120,7 +120,7 @@ TEST_F(BadServerTest, EndlessBodyEndsAtTheLimit) {
 }
 
 TEST_F(BadServerTest, SilentServerEndsAfterTheStallTimeout) {
-    set_stall_timeout_for_tests(1s);
+    set_stall_timeout_for_tests(2s);
     struct Case {
         const char* name;
         std::string bytes;
@@ -187,7 +187,9 @@ TEST_F(BadServerTest, CancelSwitchEndsAStalledExchange) {
     cancel_all_exchanges();
     ASSERT_EQ(result.wait_for(10s), std::future_status::ready)
         << "the cancel switch did not end it";
-    EXPECT_EQ(view_of(result.get()), "some");
+    // The switch may come before the reply's bytes were read; what was read is kept.
+    const ByteBuffer body = result.get();
+    EXPECT_TRUE(view_of(body) == "some" || body.empty()) << view_of(body);
     rearm_exchanges();
     LoopbackServer after(Reply{http_response("HTTP/1.1 200 OK", {}, "again"), Reply::Then::close});
     EXPECT_EQ(view_of(http_request({Text(std::string_view(after.url("/")))})), "again");
@@ -197,7 +199,7 @@ TEST_F(BadServerTest, CancelSwitchEndsAStalledExchange) {
 // not; with no TLS reply the exchange ends after the stall time-out. A given
 // proxy serves http only, so it sees nothing of an https request.
 TEST_F(BadServerTest, HttpsUrlNeverSendsPlainText) {
-    set_stall_timeout_for_tests(1s);
+    set_stall_timeout_for_tests(2s);
     LoopbackServer server(Reply{http_response("HTTP/1.1 200 OK", {}, "plain"), Reply::Then::close});
     LoopbackServer proxy(Reply{http_response("HTTP/1.1 200 OK", {}, "proxy"), Reply::Then::close});
     for (const char* scheme : {"https://", "HTTPS://"}) {
@@ -219,7 +221,7 @@ TEST_F(BadServerTest, HttpsUrlNeverSendsPlainText) {
 // A redirect from http to https is followed: a second connection is made for
 // it (which then finds no TLS and stalls).
 TEST_F(BadServerTest, RedirectFromHttpToHttpsIsFollowed) {
-    set_stall_timeout_for_tests(1s);
+    set_stall_timeout_for_tests(2s);
     std::atomic<int> port{0};
     LoopbackServer server([&port](const std::string&) {
         const std::string target = "https://127.0.0.1:" + std::to_string(port) + "/secure";

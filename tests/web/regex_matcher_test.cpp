@@ -167,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(
                   kOmit,
                   true,
                   {{FULL_A_UP FULL_A_LOW}}},
-        MatchCase{"GroupThatDidNotTakePartIsEmpty",
+        MatchCase{"GroupThatDidNotParticipateIsEmpty",
                   "(a)|(b)",
                   "b",
                   kOmit,
@@ -248,7 +248,7 @@ TEST(RegexMatcherTest, IndicesOutOfRangeGiveEmptyText) {
     }
     for (int i : {0, -1, 3})
         EXPECT_EQ(m.match_text(i), Text()) << i;
-    EXPECT_EQ(m.submatch_text(1, 2), Text());  // the optional group did not take part
+    EXPECT_EQ(m.submatch_text(1, 2), Text());  // the optional group did not participate
     EXPECT_EQ(m.submatch_text(2, 2), Text("b"));
 }
 
@@ -368,13 +368,13 @@ TEST(RegexMatcherPropertyTest, CharacterMatchesTileAnySubject) {
         ASSERT_TRUE(m.run(Text("[\\s|\\S]"), Text(subject)));
         std::string joined;
         for (int i = 1; i <= m.match_count(); ++i) {
-            const Text piece = m.match_text(i);
-            ASSERT_TRUE(piece.size() == 1 || piece.size() == 2)
+            const Text one = m.match_text(i);
+            ASSERT_TRUE(one.size() == 1 || one.size() == 2)
                 << ::testing::PrintToString(Text(subject));
-            if (piece.size() == 2) {
-                ASSERT_GE(piece.byte(0), 0x81);
+            if (one.size() == 2) {
+                ASSERT_GE(one.byte(0), 0x81);
             }
-            joined += piece.bytes();
+            joined += one.bytes();
         }
         ASSERT_EQ(Text(joined), Text(subject));
         // "." takes the same characters except line feeds.

@@ -95,8 +95,9 @@ std::string listing_page(const DemoData& data, const std::string& raw_account,
             ".html\">空间首页</a> &gt; " + escape_html(folder ? folder->name : "") + "</div>\n";
     html += "<table class=\"filelist\" width=\"100%\" cellspacing=\"0\" cellpadding=\"4\">\n";
     html += "<tr class=\"head\"><th>文件名</th><th>上传日期</th><th>文件大小</th></tr>\n";
-    const int first = (page - 1) * kRowsPerPage;
-    for (int i = first; i < std::min(total, first + kRowsPerPage); ++i)
+    // Counted wide, so that any page number a request names stays in range.
+    const long long first = (static_cast<long long>(page) - 1) * kRowsPerPage;
+    for (long long i = first; i < std::min<long long>(total, first + kRowsPerPage); ++i)
         html += file_row(files[i]);
     html += "</table>\n<div class=\"pager\" style=\"padding-top:10px\">Total:&nbsp;<b>" +
             std::to_string(total) + "</b>&nbsp;files, page " + std::to_string(page) + "/" +

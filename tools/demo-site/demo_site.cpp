@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <deque>
 #include <mutex>
 #include <regex>
 #include <thread>
@@ -17,6 +18,8 @@ namespace {
 
 const char* const kHtml = "text/html; charset=utf-8";
 const char* const kHost = "127.0.0.1";
+// The request log keeps this many of the latest requests.
+constexpr std::size_t kLogLimit = 10000;
 
 // A count of requests still to be answered in a special way.
 class Switch {
@@ -64,7 +67,7 @@ struct DemoSite::Impl {
     Switch drop;
     mutable std::mutex lock;  // guards hook and log
     PageHook hook;
-    std::vector<std::string> log;
+    std::deque<std::string> log;
 };
 
 void DemoSite::Impl::handle(const httplib::Request& req, httplib::Response& res) {
@@ -74,6 +77,8 @@ void DemoSite::Impl::handle(const httplib::Request& req, httplib::Response& res)
     {
         std::lock_guard<std::mutex> guard(lock);
         log.push_back(req.target);
+        if (log.size() > kLogLimit)
+            log.pop_front();
         current = hook;
     }
     if (serve_switched(res))
@@ -210,7 +215,7 @@ void DemoSite::set_page_hook(PageHook hook) {
 
 std::vector<std::string> DemoSite::requests() const {
     std::lock_guard<std::mutex> guard(impl_->lock);
-    return impl_->log;
+    return std::vector<std::string>(impl_->log.begin(), impl_->log.end());
 }
 
 const DemoData& DemoSite::data() const {

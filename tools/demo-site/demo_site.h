@@ -49,8 +49,8 @@ public:
     // Consulted first for every request that no switch above takes.
     void set_page_hook(PageHook hook);
 
-    // The paths and queries of the requests served so far, control requests
-    // excluded, in the order they came ("/space.php?username=...").
+    // The paths and queries of the latest requests (up to 10,000), control
+    // requests excluded, in the order they came ("/space.php?username=...").
     std::vector<std::string> requests() const;
     const DemoData& data() const;
 
