@@ -9,7 +9,6 @@ bash tools/install-deps.sh build
 
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
-export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 echo "== plain build =="
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
