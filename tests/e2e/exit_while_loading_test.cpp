@@ -29,6 +29,12 @@ TEST(ExitWhileLoadingTest, ClosingTheMainWindowEndsTheProgramWithCodeZero) {
     ASSERT_TRUE(program.waitForStarted(30000));
 
     // Generous guards: the test fails instead of hanging; the time is measured, not judged.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (site.listing_requests() == 0 && std::chrono::steady_clock::now() < deadline)
+        program.waitForFinished(10);
+    ASSERT_EQ(site.listing_requests(), 1);
+    program.write("close\n");
+    ASSERT_TRUE(program.waitForBytesWritten(30000));
     QByteArray said;
     while (!said.contains("closing") && program.waitForReadyRead(30000))
         said += program.readAllStandardOutput();
