@@ -14,17 +14,13 @@
 #include "support/loopback_page_server.h"
 #include "support/modal_box_closer.h"
 
-#if __has_include("browser/site_rules.h")
 #include "browser/site_rules.h"
-#endif
 
 int main(int argc, char** argv) {
     using namespace pelvaro;
     kit::Application app(argc, argv);
     testing::LoopbackPageServer server;
-#if __has_include("browser/site_rules.h")
     set_site_root_for_testing(Text(server.root()));
-#endif
     testing::ModalBoxCloser closer;
     QTimer watch;
     watch.setInterval(1);

@@ -6,12 +6,14 @@
 #include <QPixmap>
 #include <cstdio>
 
+#include "browser/browse_state.h"
 #include "browser/main_window.h"
 #include "browser/notice_window.h"
 #include "browser/program_entry.h"
 #include "browser/views.h"
 #include "browser/window_ids.h"
 #include "kit/application.h"
+#include "kit/groupphoto_ex.h"
 #include "kit/listbox_ex.h"
 #include "kit/runtime.h"
 #include "kit/superlistbox_ex.h"
@@ -32,7 +34,8 @@ bool save(QWidget* window, const QString& path) {
 void fill_samples() {
     auto* folders = main_control<kit::ListboxEx>(main_controls::kFolderList);
     for (const char* name : {"电影视频", "实用工具", "源码资源", "联系作者"}) {
-        folders->add_item(utf8_to_local(name));
+        folders->add_item(utf8_to_local(name),
+                          browse_state().image_group->icon(browse_state().folder_icon_index));
     }
     auto* report = main_control<kit::SuperlistboxEx>(main_controls::kReportList);
     const char* rows[][3] = {{"示例文件一.zip", "12.5 M"},

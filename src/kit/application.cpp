@@ -45,6 +45,9 @@ int run_program(int (*entry)()) {
     } catch (...) {
         fatal_error(describe(std::current_exception()));
     }
+    // A message loop that ended by itself ends the program as end_program would: the exit
+    // routines run (once) before the windows go.
+    run_exit_routines();
     destroy_loaded_windows();
     return requested_exit_code().value_or(result);
 }

@@ -17,7 +17,8 @@ public:
 
 // Runs the program entry and returns the process's exit code: the one end_program was
 // called with, otherwise the entry's result. An exception that escapes the entry is a
-// fatal error. The loaded windows are destroyed before it returns.
+// fatal error. Before it returns, the exit routines that have not run yet run, and the
+// loaded windows are destroyed.
 int run_program(int (*entry)());
 
 }  // namespace pelvaro::kit

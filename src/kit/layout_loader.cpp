@@ -1,6 +1,7 @@
 #include "kit/layout_loader.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFile>
 #include <stdexcept>
 
@@ -46,6 +47,18 @@ QWidget* make_kit_widget(const QString& class_name, QWidget* parent) {
 }  // namespace
 
 LayoutLoader::LayoutLoader(QObject* parent) : QUiLoader(parent) {}
+
+LayoutLoader* make_layout_loader(QObject* parent) {
+    // QUiLoader loads every Designer plugin it finds under the library paths as it is made
+    // (Qt Quick's among them: tens of milliseconds and megabytes at start). The layouts use
+    // only the kit's classes and plain Qt widgets, so the loader is made while there are
+    // no library paths.
+    const QStringList library_paths = QCoreApplication::libraryPaths();
+    QCoreApplication::setLibraryPaths({});
+    auto* loader = new LayoutLoader(parent);
+    QCoreApplication::setLibraryPaths(library_paths);
+    return loader;
+}
 
 QWidget* LayoutLoader::createWidget(const QString& class_name, QWidget* parent,
                                     const QString& name) {

@@ -23,6 +23,10 @@ public:
     FormWindow* build(const QByteArray& ui);
 };
 
+// A loader that loads no Designer plugin; call on the UI thread once the application
+// exists.
+LayoutLoader* make_layout_loader(QObject* parent = nullptr);
+
 // The layout's bytes from a file or resource path; throws std::runtime_error when it
 // cannot be read.
 QByteArray read_layout(const QString& path);

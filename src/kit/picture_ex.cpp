@@ -13,7 +13,7 @@ PictureEx::~PictureEx() {
     drop_movie();
 }
 
-void PictureEx::drop_movie() {
+void PictureEx::drop_movie() const {
     delete movie_;
     movie_ = nullptr;
 }
@@ -22,35 +22,52 @@ void PictureEx::set_picture(const QString& path) {
     path_ = path;
     drop_movie();
     still_ = QImage();
-    QImageReader reader(path);
-    if (reader.supportsAnimation() && reader.imageCount() > 1) {
-        movie_ = new QMovie(path);
-        movie_->setCacheMode(QMovie::CacheAll);
-        connect(movie_, &QMovie::frameChanged, this, [this] { update(); });
-        if (isVisible())
-            movie_->start();
-        movie_->jumpToFrame(0);
-    } else {
-        still_ = reader.read();
-    }
+    loaded_ = path.isEmpty();
     update();
 }
 
+void PictureEx::ensure_loaded() const {
+    if (loaded_)
+        return;
+    loaded_ = true;
+    QImageReader reader(path_);
+    if (reader.supportsAnimation() && reader.imageCount() > 1) {
+        movie_ = new QMovie(path_);
+        movie_->setCacheMode(QMovie::CacheNone);
+        auto* self = const_cast<PictureEx*>(this);
+        connect(movie_, &QMovie::frameChanged, self, [self] { self->update(); });
+        movie_->jumpToFrame(0);
+        if (isVisible())
+            movie_->start();
+    } else {
+        still_ = reader.read();
+    }
+}
+
 bool PictureEx::has_picture() const {
+    ensure_loaded();
     return movie_ || !still_.isNull();
 }
 
 QSize PictureEx::picture_size() const {
+    ensure_loaded();
     if (movie_)
         return movie_->currentImage().size();
     return still_.size();
 }
 
+bool PictureEx::animated() const {
+    ensure_loaded();
+    return movie_ != nullptr;
+}
+
 int PictureEx::frame_count() const {
+    ensure_loaded();
     return movie_ ? movie_->frameCount() : (still_.isNull() ? 0 : 1);
 }
 
 void PictureEx::paintEvent(QPaintEvent*) {
+    ensure_loaded();
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const QImage& shown = movie_ ? movie_->currentImage() : still_;

@@ -11,7 +11,8 @@ namespace pelvaro::kit {
 
 // A picture box: shows a JPEG or PNG picture, or plays an animated GIF while visible.
 // The picture is stretched over the control's area; a picture that cannot be read
-// leaves the box empty.
+// leaves the box empty. A picture is read when it is first needed, so a box that stays
+// hidden costs nothing at start.
 class PictureEx : public ControlEx {
     Q_OBJECT
     Q_PROPERTY(QString picture READ picture WRITE set_picture)
@@ -25,7 +26,7 @@ public:
     void set_picture(const QString& path);
     bool has_picture() const;
     QSize picture_size() const;
-    bool animated() const { return movie_ != nullptr; }
+    bool animated() const;
     int frame_count() const;
 
 signals:
@@ -38,11 +39,13 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    void drop_movie();
+    void drop_movie() const;
+    void ensure_loaded() const;
 
     QString path_;
-    QImage still_;
-    QMovie* movie_ = nullptr;
+    mutable bool loaded_ = true;
+    mutable QImage still_;
+    mutable QMovie* movie_ = nullptr;
 };
 
 }  // namespace pelvaro::kit

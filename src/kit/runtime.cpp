@@ -41,6 +41,12 @@ std::vector<std::function<void()>>& exit_routines() {
 std::optional<int> ending_code;
 QEventLoop* main_loop = nullptr;
 
+// One loader serves every window; the application object owns it.
+LayoutLoader& shared_loader() {
+    static LayoutLoader* loader = make_layout_loader(QCoreApplication::instance());
+    return *loader;
+}
+
 void pump_hook() {
     process_pending_events();
 }
@@ -86,9 +92,8 @@ FormWindow* load_window(WindowId id) {
         bring_forward(*layout.window);
         return layout.window;
     }
-    LayoutLoader loader;
     QPointer<FormWindow> window =
-        loader.build(layout.data.isEmpty() ? read_layout(layout.path) : layout.data);
+        shared_loader().build(layout.data.isEmpty() ? read_layout(layout.path) : layout.data);
     window->set_window_id(id);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->apply_stored_attributes();

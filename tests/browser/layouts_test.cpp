@@ -123,6 +123,13 @@ TEST_F(LayoutsTest, MainWindowHoldsEveryControlAsStored) {
             {"列表框EX1", "ListboxEx", {1, 64, 133, 401}, true, false, ""},
             {"窗口EX1", "WindowEx", {}, true, false, ""},
         });
+    auto* loading = kit::find_control<kit::PictureEx>(window.get(), "图片框EX1");
+    EXPECT_TRUE(loading->animated());
+    EXPECT_EQ(loading->frame_count(), 32);
+    EXPECT_EQ(loading->picture_size(), QSize(150, 150));
+    auto* banner = kit::find_control<kit::PictureEx>(window.get(), "图片幻片灯");
+    EXPECT_FALSE(banner->animated());
+    EXPECT_EQ(banner->picture_size(), QSize(748, 66));
     auto* progress = kit::find_control<kit::ProgressbarEx>(window.get(), "进度条EX1");
     EXPECT_EQ(progress->position(), 0);
     EXPECT_EQ(progress->maximum(), 100);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QDir>
+#include <QFile>
 #include <QHeaderView>
 #include <QImage>
 #include <QListWidget>
@@ -13,6 +15,7 @@
 #include "kit/label_ex.h"
 #include "kit/listbox_ex.h"
 #include "kit/menu_ex.h"
+#include "kit/picture_ex.h"
 #include "kit/progressbar_ex.h"
 #include "kit/qt_text.h"
 #include "kit/superlistbox_ex.h"
@@ -259,6 +262,29 @@ QByteArray png_bytes(int width, int height) {
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     return bytes;
+}
+
+TEST_F(ControlsTest, PictureBoxShowsWhatItsFileHolds) {
+    const QString path = QDir::temp().filePath(QStringLiteral("pelvaro-picture-test.png"));
+    QImage image(12, 7, QImage::Format_ARGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(path));
+    struct Case {
+        QString path;
+        bool has;
+        QSize size;
+    };
+    for (const Case& c :
+         {Case{path, true, {12, 7}}, Case{path + QStringLiteral(".missing"), false, {0, 0}},
+          Case{QString(), false, {0, 0}}}) {
+        PictureEx picture;
+        picture.set_picture(c.path);
+        EXPECT_EQ(picture.has_picture(), c.has) << c.path.toStdString();
+        EXPECT_EQ(picture.picture_size(), c.size) << c.path.toStdString();
+        EXPECT_EQ(picture.frame_count(), c.has ? 1 : 0);
+        EXPECT_FALSE(picture.animated());
+    }
+    QFile::remove(path);
 }
 
 TEST_F(ControlsTest, ImageGroupIndexIsMinusOneWhenAPictureDoesNotLoad) {

@@ -6,9 +6,11 @@
 #include <QTest>
 #include <QToolButton>
 #include <atomic>
+#include <cstdio>
 #include <thread>
 #include <vector>
 
+#include "kit/application.h"
 #include "kit/find_control.h"
 #include "kit/form_window.h"
 #include "kit/label_ex.h"
@@ -201,6 +203,31 @@ TEST_F(RuntimeTest, ExitRoutinesRunOnceEachLastRegisteredFirst) {
     EXPECT_EQ(order, (std::vector<int>{2, 1}));
     EXPECT_EQ(requested_exit_code(), std::optional<int>(3));
     EXPECT_EQ(run_message_loop(), 3) << "a loop started after the end returns at once";
+}
+
+int entry_ends_by_itself() {
+    add_exit_routine([] { std::printf("routine ran\n"); });
+    return 7;
+}
+
+int entry_ends_the_program() {
+    end_program(3);
+    return 0;
+}
+
+TEST_F(RuntimeTest, RunProgramGivesTheExitCodeAndRunsTheRoutinesOnce) {
+    struct Case {
+        int (*entry)();
+        int code;
+    };
+    for (const Case& c : {Case{&entry_ends_by_itself, 7}, Case{&entry_ends_the_program, 3}}) {
+        reset_ending_for_testing();
+        ::testing::internal::CaptureStdout();
+        EXPECT_EQ(run_program(c.entry), c.code);
+        run_exit_routines();
+        const std::string out = ::testing::internal::GetCapturedStdout();
+        EXPECT_EQ(out, c.entry == &entry_ends_by_itself ? "routine ran\n" : "");
+    }
 }
 
 TEST_F(RuntimeTest, MessageBoxShowsItsTextUnchangedAndIsModal) {
