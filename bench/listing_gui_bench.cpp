@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <memory>
+#include <thread>
 
 #include "browser/browse_state.h"
 #include "browser/folder_list.h"
@@ -36,6 +37,10 @@ constexpr int kFortyFiveFileFolder = 5;
 const char* const kFortyFiveFileFolderId = "105";
 // A folder only the page hook knows, whose one page holds 2,000 rows.
 const test::SiteFolder kTwoThousandRowFolder{"9999", "大合集", 2000, true, 2000};
+// A 45-file folder only the page hook knows, answered after a delay like a site across a
+// network, so the figures can be set beside a real exchange's time.
+const test::SiteFolder kDistantFolder{"9898", "远方", 45};
+constexpr std::chrono::milliseconds kDistantDelay{30};
 
 demo::DemoSite& site() {
     static demo::DemoSite* demo_site = [] {
@@ -44,6 +49,10 @@ demo::DemoSite& site() {
             std::optional<std::string> page;
             if (query.find("folder_id=" + kTwoThousandRowFolder.id + "&") != std::string::npos)
                 page = test::listing_page(kTwoThousandRowFolder, 1);
+            if (query.find("folder_id=" + kDistantFolder.id + "&") != std::string::npos) {
+                std::this_thread::sleep_for(kDistantDelay);
+                page = test::listing_page(kDistantFolder, 1);
+            }
             return page;
         });
         started->start(0);
@@ -70,9 +79,10 @@ void ensure_program() {
     toolbar_button_click(kListingView);
 }
 
+// Runs the UI thread's events as its message loop does, sleeping while none wait.
 void run_events_until_listed() {
     while (listing_run_active())
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 // Lets the window finish painting what the last run left, outside the measured time.
@@ -140,6 +150,45 @@ void BM_FetchAndScrapeTwentyRows(benchmark::State& state) {
 }
 BENCHMARK(BM_FetchAndScrapeTwentyRows)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Lists page 1 of `folder` as a folder choice does: the page number and the prefix, then
+// a run.
+void start_listing_of(const test::SiteFolder& folder) {
+    browse_state().page_number = 1;
+    browse_state().folder_prefix.set(
+        build_folder_prefix(browse_state().encoded_account, Text(folder.id.c_str())));
+    start_listing_worker();
+}
+
+// The same pair of measures against a site that takes 30 ms to answer.
+void BM_DistantFolderToTwentyRowsShown(benchmark::State& state) {
+    ensure_program();
+    for (auto _ : state) {
+        settle_window(state);
+        start_listing_of(kDistantFolder);
+        run_events_until_listed();
+    }
+    if (listed_rows() != 20)
+        state.SkipWithError("the page did not list 20 rows");
+}
+BENCHMARK(BM_DistantFolderToTwentyRowsShown)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_DistantFetchAndScrapeTwentyRows(benchmark::State& state) {
+    ensure_program();
+    const Text url = listing_page_url(
+        build_folder_prefix(browse_state().encoded_account, Text(kDistantFolder.id.c_str())), 1);
+    int rows = 0;
+    for (auto _ : state) {
+        const Text page = fetch_page_text({url});
+        RegexMatcher matcher;
+        matcher.run(file_row_pattern(), cut_file_table(page));
+        rows = matcher.match_count();
+        benchmark::DoNotOptimize(count_pages(read_total_count(page)));
+    }
+    if (rows != 20)
+        state.SkipWithError("the page did not scrape 20 rows");
+}
+BENCHMARK(BM_DistantFetchAndScrapeTwentyRows)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // A 1 ms timer ticks on the UI thread while 2,000 rows are listed; the counter is the
 // longest time between two ticks.
 void BM_TimerGapWhileListingTwoThousandRows(benchmark::State& state) {
@@ -153,11 +202,7 @@ void BM_TimerGapWhileListingTwoThousandRows(benchmark::State& state) {
                          [&] { longest_gap_ms = std::max(longest_gap_ms, since_tick.restart()); });
         ticker.start(1);
         since_tick.start();
-        // As a folder choice does: page 1 of the folder, then a run.
-        browse_state().page_number = 1;
-        browse_state().folder_prefix.set(build_folder_prefix(
-            browse_state().encoded_account, Text(kTwoThousandRowFolder.id.c_str())));
-        start_listing_worker();
+        start_listing_of(kTwoThousandRowFolder);
         while (listing_run_active())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         longest_gap_ms = std::max(longest_gap_ms, since_tick.elapsed());
