@@ -45,12 +45,29 @@ std::u16string_view up_to_zero(std::u16string_view units) {
 
 // UTF-8 up to its first zero byte as code page 936. The zero would become a
 // zero unit and then a zero byte that ends the Text, so nothing after it counts.
+// Scratch space above this size is given back after a conversion, so that one
+// huge page does not keep its buffers for the life of the thread.
+constexpr std::size_t kKeptScratchBytes = 4 * 1024 * 1024;
+
+template <typename String>
+void give_back_if_large(String& scratch) {
+    if (scratch.capacity() * sizeof(typename String::value_type) > kKeptScratchBytes)
+        String().swap(scratch);
+}
+
+// Page bodies go through buffers kept per thread: fresh temporaries of a page's
+// size would be zero-filled and faulted in anew on every fetch.
 Text utf8_bytes_to_local(std::string_view utf8) {
-    std::u16string units;
+    thread_local std::u16string units;
+    thread_local std::string gbk;
+    units.clear();
+    gbk.clear();
     append_utf16_from_utf8(utf8.substr(0, utf8.find('\0')), units);
-    std::string gbk;
     append_gbk_from_utf16(units, gbk, true);
-    return Text(std::move(gbk));
+    Text text{std::string_view(gbk)};
+    give_back_if_large(units);
+    give_back_if_large(gbk);
+    return text;
 }
 
 }  // namespace
