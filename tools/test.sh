@@ -19,3 +19,6 @@ echo "== AddressSanitizer and UndefinedBehaviorSanitizer build =="
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DPELVARO_SANITIZE=ON -DPELVARO_BUILD_BENCH=OFF
 cmake --build build-asan -j"$jobs"
 ctest --test-dir build-asan --output-on-failure -j"$jobs"
+
+echo "== fuzz smoke: every fuzz target for 20 s =="
+bash tools/fuzz.sh 20
