@@ -15,12 +15,16 @@
 namespace pelvaro::fuzz {
 namespace {
 
-char fold(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
+char fold(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+}
 
 bool same_ignoring_case(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
+    if (a.size() != b.size())
+        return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
-        if (fold(a[i]) != fold(b[i])) return false;
+        if (fold(a[i]) != fold(b[i]))
+            return false;
     }
     return true;
 }
@@ -38,12 +42,15 @@ bool ends_with(std::string_view s, std::string_view end) {
 // of a double-byte character, so every such occurrence is one the engine sees.
 bool holds(std::string_view s, std::string_view sought) {
     for (std::size_t i = 0; i + sought.size() <= s.size(); ++i) {
-        if (same_ignoring_case(s.substr(i, sought.size()), sought)) return true;
+        if (same_ignoring_case(s.substr(i, sought.size()), sought))
+            return true;
     }
     return false;
 }
 
-bool has_line_feed(const Text& t) { return t.view().find('\n') != std::string_view::npos; }
+bool has_line_feed(const Text& t) {
+    return t.view().find('\n') != std::string_view::npos;
+}
 
 // tr?addA<id>,0,'<name>','space_
 void check_folder_entry(const Text& match, const Text& id, const Text& name) {
@@ -70,7 +77,8 @@ void check_file_row(const Text& match, const Text& link, const Text& title, cons
         match.view().substr(head.size(), match.size() - head.size() - tail.size());
     const std::size_t close = [&] {
         for (std::size_t i = 0; i + 4 <= middle.size(); ++i) {
-            if (same_ignoring_case(middle.substr(i, 4), "</a>")) return i;
+            if (same_ignoring_case(middle.substr(i, 4), "</a>"))
+                return i;
         }
         return std::string_view::npos;
     }();
@@ -83,7 +91,8 @@ void check_file_row(const Text& match, const Text& link, const Text& title, cons
 void compare_with_ecmascript(const RegexMatcher& matcher, const Text& pattern,
                              const Text& subject) {
     for (unsigned char c : subject.view()) {
-        if (c >= 0x80 || c == '\r') return;
+        if (c >= 0x80 || c == '\r')
+            return;
     }
     const std::regex re(pattern.bytes(), std::regex::ECMAScript | std::regex::icase);
     const std::string& s = subject.bytes();
@@ -104,7 +113,8 @@ void check_pattern(const Text& pattern, const Text& subject, bool folders) {
     RegexMatcher matcher;
     const bool ran = matcher.run(pattern, subject);
     check_results(matcher, subject, ran);
-    if (!ran) return;  // an execution stopped by its time limit leaves no results
+    if (!ran)
+        return;  // an execution stopped by its time limit leaves no results
     for (int i = 1; i <= matcher.match_count(); ++i) {
         if (folders) {
             check_folder_entry(matcher.match_text(i), matcher.submatch_text(i, 1),
@@ -115,7 +125,8 @@ void check_pattern(const Text& pattern, const Text& subject, bool folders) {
         }
     }
     // std::regex backtracks by recursion: keep its subjects short.
-    if (subject.size() <= 512) compare_with_ecmascript(matcher, pattern, subject);
+    if (subject.size() <= 512)
+        compare_with_ecmascript(matcher, pattern, subject);
 }
 
 }  // namespace

@@ -12,7 +12,8 @@ constexpr std::size_t kMaxPattern = 128;
 constexpr std::size_t kMaxSubject = 256;
 
 std::optional<bool> option(std::uint8_t flags, int given_bit, int value_bit) {
-    if (!((flags >> given_bit) & 1)) return std::nullopt;
+    if (!((flags >> given_bit) & 1))
+        return std::nullopt;
     return ((flags >> value_bit) & 1) != 0;
 }
 }  // namespace
@@ -26,14 +27,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t flags = in.byte();
     const Text pattern = in.text();
     const Text subject = in.text();
-    if (pattern.size() > kMaxPattern || subject.size() > kMaxSubject) return 0;
+    if (pattern.size() > kMaxPattern || subject.size() > kMaxSubject)
+        return 0;
 
     RegexMatcher matcher;
     const bool ran = matcher.run(pattern, subject, option(flags, 0, 1), option(flags, 2, 3),
                                  option(flags, 4, 5));
     FUZZ_CHECK(matcher.pattern() == pattern);
     check_results(matcher, subject, ran);
-    if (!option(flags, 4, 5).value_or(true)) FUZZ_CHECK(matcher.match_count() <= 1);
+    if (!option(flags, 4, 5).value_or(true))
+        FUZZ_CHECK(matcher.match_count() <= 1);
 
     // A copy reads the same results; a run on it leaves the source alone.
     RegexMatcher copy = matcher.copy();
