@@ -1,8 +1,8 @@
-#include "support/hostile_pages.h"
+#include "hostile_pages.h"
 
 #include <string_view>
 
-namespace pelvaro::testing {
+namespace pelvaro::test {
 namespace {
 
 const char* const kListingHead =
@@ -22,7 +22,8 @@ std::string filler(std::size_t bytes) {
     std::string out;
     const std::string_view line = kFillerLine;
     out.reserve(bytes + line.size());
-    while (out.size() < bytes) out.append(line);
+    while (out.size() < bytes)
+        out.append(line);
     return out;
 }
 
@@ -41,12 +42,15 @@ std::vector<std::string> bad_encoding_rows() {
     // overlong slash, a surrogate) and raw GBK bytes, among them lone lead
     // bytes right before the closing quote.
     const char* const titles[] = {
-        "bad\xC3\x28seq", "\xFF\xFE\xFD", "cut\xE4\xB8", "over\xC0\xAFlong", "sur\xED\xA0\x80",
-        "gbk\xD6\xD0raw", "lone\xD6", "lead\xB0", "\x81", "mixed中\xE4文\xD6",
+        "bad\xC3\x28seq",    "\xFF\xFE\xFD",    "cut\xE4\xB8",
+        "over\xC0\xAFlong",  "sur\xED\xA0\x80", "gbk\xD6\xD0raw",
+        "lone\xD6",          "lead\xB0",        "\x81",
+        "mixed中\xE4文\xD6",
     };
     std::vector<std::string> rows;
     int i = 1;
-    for (const char* title : titles) rows.push_back(listing_row(file_link(i++), title, "1 KB"));
+    for (const char* title : titles)
+        rows.push_back(listing_row(file_link(i++), title, "1 KB"));
     return rows;
 }
 
@@ -103,7 +107,8 @@ std::string listing_row(const std::string& link, const std::string& title,
 
 std::string listing_page_with_rows(const std::vector<std::string>& rows, int total) {
     std::string page = kListingHead + std::to_string(total) + kTableHead;
-    for (const std::string& row : rows) page += row;
+    for (const std::string& row : rows)
+        page += row;
     return page + kListingTail;
 }
 
@@ -153,8 +158,10 @@ std::vector<HostilePage> hostile_pages() {
     pages.push_back(listing("10 MB listing page", big_listing_page(10u << 20)));
     pages.push_back(
         {"100,000 folder entries", HostilePage::Kind::space_page, space_page_with_folders(100000)});
-    pages.push_back(listing("unterminated quotes", listing_page_with_rows(unterminated_quote_rows())));
-    pages.push_back(listing("invalid UTF-8 and GBK bytes", listing_page_with_rows(bad_encoding_rows())));
+    pages.push_back(
+        listing("unterminated quotes", listing_page_with_rows(unterminated_quote_rows())));
+    pages.push_back(
+        listing("invalid UTF-8 and GBK bytes", listing_page_with_rows(bad_encoding_rows())));
 
     std::string zero_in_table = listing_page_with_rows(
         {listing_row(file_link(1), "before zero", "1 KB"), std::string("\0\0", 2),
@@ -166,12 +173,13 @@ std::vector<HostilePage> hostile_pages() {
 
     pages.push_back(listing("rows inside HTML comments", listing_page_with_rows(comment_rows())));
     std::string long_title;
-    for (int i = 0; i < 10000; ++i) long_title += "长";
-    pages.push_back(listing("title of 10,000 characters",
-                            listing_page_with_rows({listing_row(file_link(1), long_title, "1 KB")})));
+    for (int i = 0; i < 10000; ++i)
+        long_title += "长";
+    pages.push_back(listing("title of 10,000 characters", listing_page_with_rows({listing_row(
+                                                              file_link(1), long_title, "1 KB")})));
     pages.push_back(listing("odd relative links", listing_page_with_rows(odd_link_rows())));
     pages.push_back(listing("5,000 anchors without size cells", anchors_without_size_cells(5000)));
     return pages;
 }
 
-}  // namespace pelvaro::testing
+}  // namespace pelvaro::test

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-namespace pelvaro::testing {
+namespace pelvaro::test {
 
 // Pages a broken or hostile site might serve, as UTF-8 bodies (any bytes),
 // for running the program's scraping over them. Each answers one of the two
@@ -24,8 +24,7 @@ std::string space_page_with_folders(int count);
 // A listing page whose rows are made of the given anchors and size cells.
 std::string listing_page_with_rows(const std::vector<std::string>& rows, int total = 20);
 // One well-formed row with the anchor and its size cell on separate lines.
-std::string listing_row(const std::string& link, const std::string& title,
-                        const std::string& size);
+std::string listing_row(const std::string& link, const std::string& title, const std::string& size);
 
 // Every hostile case, the big ones included.
 std::vector<HostilePage> hostile_pages();
@@ -33,4 +32,4 @@ std::vector<HostilePage> hostile_pages();
 // The links of the odd-links case, as the page writes them.
 std::vector<std::string> odd_links();
 
-}  // namespace pelvaro::testing
+}  // namespace pelvaro::test
