@@ -23,7 +23,8 @@ Text utf8_to_local(std::string_view utf8);
 // UTF-8 bytes to UTF-16 units, with no terminating zero unit.
 ByteBuffer utf8_to_wide(const ByteBuffer& utf8);
 // UTF-16 units (a last odd byte ignored) to code-page-936 text, up to the
-// first zero.
+// first zero. A letter followed by combining marks becomes one character where
+// the code page has the composed form (so does utf8_to_local).
 Text wide_to_local(const ByteBuffer& utf16);
 // Code-page-936 text to a Text holding UTF-8 bytes.
 Text local_to_utf8(const Text& text);

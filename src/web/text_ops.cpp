@@ -107,6 +107,16 @@ int text_find(const Text& text, const Text& sought, std::optional<int> start, bo
     return at == std::string_view::npos ? -1 : static_cast<int>(at) + 1;
 }
 
+int text_char_width(const Text& text, int pos) {
+    if (pos < 1 || pos > text.length()) return 1;
+    return static_cast<int>(char_width(text.view(), static_cast<std::size_t>(pos - 1)));
+}
+
+bool text_occurs_at(const Text& text, const Text& sought, int pos, bool ignore_case) {
+    if (pos < 1 || pos > text.length()) return false;
+    return matches_at(text.view(), static_cast<std::size_t>(pos - 1), sought.view(), ignore_case);
+}
+
 int text_find_last(const Text& text, const Text& sought, bool ignore_case) {
     const std::string_view s = text.view();
     std::size_t found = std::string_view::npos;

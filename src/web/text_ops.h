@@ -28,6 +28,12 @@ Text text_middle(const Text& text, int start, int n);
 // sought text gives 1 when a byte lies at or after the start, else -1.
 int text_find(const Text& text, const Text& sought, std::optional<int> start = std::nullopt,
               bool ignore_case = false);
+// Bytes find's stepping moves from position `pos`: 2 at a byte of 0x80 or
+// above that is not the last byte, else 1. A position outside the text gives 1.
+int text_char_width(const Text& text, int pos);
+// Whether `sought` occurs at exactly position `pos`, with find's case rule.
+bool text_occurs_at(const Text& text, const Text& sought, int pos, bool ignore_case = false);
+
 // Position of the last occurrence that find's scan from byte 1 meets, or -1.
 int text_find_last(const Text& text, const Text& sought, bool ignore_case = false);
 

@@ -75,6 +75,20 @@ TEST(TextFindLastTest, GivesLastOccurrenceOfTheSameScan) {
     EXPECT_EQ(text_find_last(Text("aaa"), Text("aa")), 2);
 }
 
+TEST(TextStepTest, CharacterWidthAndOccurrenceAtAPosition) {
+    const Text t("a\xD6\xD0" "b\xD6");
+    const int widths[] = {1, 2, 2, 1, 1};  // the lone lead byte at the end is one byte
+    for (int pos = 1; pos <= 5; ++pos) EXPECT_EQ(text_char_width(t, pos), widths[pos - 1]) << pos;
+    EXPECT_EQ(text_char_width(t, 0), 1);
+    EXPECT_EQ(text_char_width(t, 6), 1);
+    EXPECT_TRUE(text_occurs_at(t, Text("\xD6\xD0"), 2));
+    EXPECT_TRUE(text_occurs_at(t, Text("B"), 4, true));
+    EXPECT_FALSE(text_occurs_at(t, Text("B"), 4));
+    EXPECT_FALSE(text_occurs_at(t, Text("\xD6\xD0"), 5));  // runs past the end
+    EXPECT_FALSE(text_occurs_at(t, Text("a"), 0));
+    EXPECT_FALSE(text_occurs_at(t, Text("a"), 6));
+}
+
 TEST(TextReplaceTest, ReplacesLeftToRightWithoutRescanning) {
     EXPECT_EQ(text_replace(Text("aaa"), Text("aa"), Text("b")), Text("ba"));
     EXPECT_EQ(text_replace(Text("(x)"), Text("("), Text("((")), Text("((x)"));
