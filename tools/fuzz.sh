@@ -5,7 +5,7 @@
 # those and the committed seeds in fuzz/corpus/<target>. Exits non-zero when a
 # target finds a crash, a leak, a timeout or a broken rule; the input that did
 # it is kept in build-fuzz/artifacts/<target>/.
-# Usage: tools/fuzz.sh SECONDS [target...]
+# Usage: tools/fuzz.sh SECONDS [target...]   (FUZZ_JOBS=N runs at most N at once)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,7 +16,7 @@ fi
 seconds=$1
 shift
 
-jobs=$(nproc)
+jobs=${FUZZ_JOBS:-$(nproc)}  # FUZZ_JOBS caps the targets run at once
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DPELVARO_FUZZ=ON -DPELVARO_BUILD_GUI=OFF -DPELVARO_BUILD_TESTS=OFF \
     -DPELVARO_BUILD_BENCH=OFF >/dev/null
