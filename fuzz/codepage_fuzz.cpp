@@ -135,16 +135,33 @@ void check_from_utf16(std::string_view raw) {
 }  // namespace
 }  // namespace pelvaro::fuzz
 
-// Input: flags (bit 0 keep-safe), then raw bytes read three ways: as UTF-8, as
-// code-page-936 text and as UTF-16 units.
+namespace pelvaro::fuzz {
+namespace {
+
+// Any other code page converts nothing, and what comes back is still bounded.
+void check_other_code_page(std::string_view raw, int code_page) {
+    const ByteBuffer units = multibyte_to_utf16(Text(raw), code_page);
+    FUZZ_CHECK(units.size() % 2 == 0 && units.size() <= 2 * (raw.size() + 1));
+    const Text text = utf16_to_multibyte(units, code_page);
+    FUZZ_CHECK(text.size() <= 3 * raw.size());
+    FUZZ_CHECK(utf16_to_multibyte(bytes_of(raw), code_page).size() <= 3 * raw.size());
+}
+
+}  // namespace
+}  // namespace pelvaro::fuzz
+
+// Input: flags (bit 0 keep-safe), a code page number, then raw bytes read
+// three ways: as UTF-8, as code-page-936 text and as UTF-16 units.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace pelvaro;
     using namespace pelvaro::fuzz;
     FuzzInput in(data, size);
     const std::uint8_t flags = in.byte();
+    const int code_page = in.small_int();
     const std::string_view raw = in.rest();
     check_from_utf8(raw);
     check_from_local(Text(raw), in.flag(flags, 0));
     check_from_utf16(raw);
+    check_other_code_page(raw, code_page);
     return 0;
 }

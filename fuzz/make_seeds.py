@@ -66,7 +66,8 @@ def codepage():
             b"\xC3\x28\xFF\xE4\xB8", b"\xF0\x9F\x98\x80", b"\xED\xA0\x80", b"a\0b",
             "中".encode("gbk"), b"\x80\xFF\xA1\xA1\x81", "€～￥".encode("utf-8"),
             "_~-/,.09AZaz".encode(), "中".encode("utf-16-le") + b"\0\0x"]
-    return [bytes([flag]) + raw for raw in raws for flag in (0, 1)]
+    return [bytes([flag]) + bytes(i16(cp)) + raw for raw in raws for flag in (0, 1)
+            for cp in (936, 1252)]
 
 
 def url():
