@@ -20,13 +20,13 @@ jobs=${FUZZ_JOBS:-$(nproc)}  # FUZZ_JOBS caps the targets run at once
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DPELVARO_FUZZ=ON -DPELVARO_BUILD_GUI=OFF -DPELVARO_BUILD_TESTS=OFF \
     -DPELVARO_BUILD_BENCH=OFF >/dev/null
-cmake --build build-fuzz -j"$jobs" >/dev/null
-
 if [[ $# -gt 0 ]]; then
     targets=("$@")
 else
     mapfile -t targets < <(grep -v '^$' build-fuzz/fuzz-targets.txt)
 fi
+# Only the targets: the rest of the tree is built and tested elsewhere.
+cmake --build build-fuzz -j"$jobs" --target "${targets[@]}" >/dev/null
 
 run_target() {
     local target=$1 seconds=$2
