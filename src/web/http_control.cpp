@@ -1,0 +1,39 @@
+#include "web/http_control.h"
+
+#include <curl/curl.h>
+
+#include <atomic>
+#include <mutex>
+
+namespace pelvaro {
+namespace {
+
+std::atomic<bool> cancelled{false};
+std::atomic<long long> stall_ms{kDefaultStallTimeout.count()};
+
+}  // namespace
+
+void http_global_init() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_ALL); });
+}
+
+void cancel_all_exchanges() {
+    cancelled.store(true);
+}
+bool exchanges_cancelled() {
+    return cancelled.load();
+}
+void rearm_exchanges() {
+    cancelled.store(false);
+}
+
+std::chrono::milliseconds stall_timeout() {
+    return std::chrono::milliseconds(stall_ms.load());
+}
+
+void set_stall_timeout_for_tests(std::chrono::milliseconds timeout) {
+    stall_ms.store(timeout.count());
+}
+
+}  // namespace pelvaro

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <chrono>
+
+namespace pelvaro {
+
+// Process-wide settings of the HTTP layer.
+
+// Initialises libcurl for the process. The program calls it in main before
+// any other thread starts; tests call it too. Further calls do nothing.
+void http_global_init();
+
+// Ends every exchange in flight within about a second (its body so far is
+// returned) and makes every later one fail at once. The program calls it when
+// it exits.
+void cancel_all_exchanges();
+bool exchanges_cancelled();
+// Lets exchanges run again after cancel_all_exchanges(); for tests.
+void rearm_exchanges();
+
+// An exchange that receives nothing for this long ends with what it has read.
+constexpr std::chrono::milliseconds kDefaultStallTimeout{30000};
+// Giving up on a connection that is not made.
+constexpr std::chrono::milliseconds kConnectTimeout{10000};
+
+std::chrono::milliseconds stall_timeout();
+// Shortens (or restores) the stall time-out; for tests.
+void set_stall_timeout_for_tests(std::chrono::milliseconds timeout);
+
+}  // namespace pelvaro
