@@ -1,0 +1,143 @@
+#include "browser/site_rules.h"
+
+#include <mutex>
+#include <string_view>
+
+#include "web/codepage.h"
+#include "web/text_extract.h"
+#include "web/text_ops.h"
+
+#ifndef PELVARO_SITE_ROOT
+#error "PELVARO_SITE_ROOT must name the site's root URL"
+#endif
+
+namespace pelvaro {
+namespace {
+
+// Source literals are UTF-8; each text below becomes code-page-936 text once,
+// at its first use.
+Text local(std::string_view utf8) {
+    return utf8_to_local(utf8);
+}
+
+const Text& space_home_label() {
+    static const Text text = local("空间首页");
+    return text;
+}
+const Text& total_start_marker() {
+    static const Text text = local("Total:&nbsp;<b>");
+    return text;
+}
+const Text& total_end_marker() {
+    static const Text text = local("</b>");
+    return text;
+}
+const Text& table_start_marker() {
+    static const Text text = local("文件大小");
+    return text;
+}
+const Text& table_end_marker() {
+    static const Text text = local("padding-top");
+    return text;
+}
+
+// The root is fixed at build time; only tests replace it, and the lock keeps a
+// replacement from racing a reader on another thread.
+struct RootHolder {
+    std::mutex lock;
+    Text root = utf8_to_local(std::string_view(PELVARO_SITE_ROOT));
+};
+
+RootHolder& root_holder() {
+    static RootHolder holder;
+    return holder;
+}
+
+}  // namespace
+
+Text site_root() {
+    RootHolder& holder = root_holder();
+    std::lock_guard<std::mutex> guard(holder.lock);
+    return holder.root;
+}
+
+void set_site_root_for_testing(const Text& root) {
+    RootHolder& holder = root_holder();
+    std::lock_guard<std::mutex> guard(holder.lock);
+    holder.root = root;
+}
+
+const Text& folder_entry_pattern() {
+    static const Text text = local("tr.addA(.*?),0,'(.*?)','space_");
+    return text;
+}
+
+const Text& file_row_pattern() {
+    static const Text text = local(
+        R"rx(<a href="(.*?)" target="_blank" title="(.*?)">[\s|\S]*?</a>[\s|\S]*?class="txtgray">(.*?)</td>)rx");
+    return text;
+}
+
+const Text& block_page_marker() {
+    static const Text text = local("guard.pelvaro-share.example");
+    return text;
+}
+const Text& block_notice_title() {
+    static const Text text = local("非常抱歉：");
+    return text;
+}
+const Text& block_notice_text() {
+    static const Text text = local("您的请求过于频繁，稍等一段时间重新访问！");
+    return text;
+}
+const Text& chat_site_name() {
+    static const Text text = local("www.pelvaro.example");
+    return text;
+}
+
+Text space_page_url(const Text& account) {
+    return site_root() + Text("space_") + account + Text(".html");
+}
+
+Text rewrite_space_page(const Text& page) {
+    const Text labelled = text_replace(page, space_home_label(), Text("document.write(tr);"));
+    return text_replace(text_replace(labelled, Text("("), Text("A")), Text(")"), Text("B"));
+}
+
+Text build_folder_prefix(const Text& account, const Text& folder_id) {
+    return site_root() + Text("space.php?username=") + account + Text("&folder_id=") + folder_id +
+           Text("&pg=");
+}
+
+Text listing_page_url(const Text& folder_prefix, int page_number) {
+    return folder_prefix + int_to_text(page_number);
+}
+
+int read_total_count(const Text& listing_page) {
+    return text_to_int(text_between(listing_page, total_start_marker(), total_end_marker()));
+}
+
+int count_pages(int total) {
+    if (total % files_per_page == 0)
+        return total / files_per_page;
+    return total / files_per_page + 1;
+}
+
+Text cut_file_table(const Text& listing_page) {
+    return text_between(listing_page, table_start_marker(), table_end_marker());
+}
+
+Text file_page_url(const Text& relative_link) {
+    return site_root() + relative_link;
+}
+
+bool is_block_page(const Text& text) {
+    return text_find(text, block_page_marker(), std::nullopt, false) != -1;
+}
+
+Text chat_link(const Text& chat_account) {
+    return Text("tencent://Message/?Uin=") + chat_account + Text("&websiteName=") +
+           chat_site_name() + Text("&Menu=yes");
+}
+
+}  // namespace pelvaro
