@@ -139,8 +139,9 @@ TEST_F(HostilePagesTest, TenMegabyteListingGivesItsTwentyRows) {
     // The matcher stops a run after a second of processor time; on a slow
     // machine a page this size may reach that, and then lists nothing.
     ASSERT_TRUE(s.rows.size() == 20u || s.rows.empty()) << s.rows.size();
-    if (!s.rows.empty())
+    if (!s.rows.empty()) {
         EXPECT_EQ(s.rows.back().size, Text("1 GB"));
+    }
 }
 
 TEST_F(HostilePagesTest, HundredThousandFolderEntriesAreAllRead) {
