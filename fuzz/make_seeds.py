@@ -145,7 +145,24 @@ def listing_rules():
     return out
 
 
+def header_block():
+    responses = [
+        "HTTP/1.1 200 OK\r\nSet-Cookie: a=1; path=/\r\nSet-Cookie: b=2; path=/\r\n\r\nbody",
+        "HTTP/1.1 200 OK\r\nSet-Cookie: c=3\r\nset-cookie: d=4; path=/\r\n\r\n",
+        "HTTP/1.1 302 Found\r\nLocation: /next\r\nContent-Location: /x\r\n\r\n"
+        "HTTP/1.1 200 OK\r\nSet-Cookie: a=deleted; path=/\r\n\r\n",
+        "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\r\nLocation:\t /tab \r\n\r\n",
+        "HTTP/1.1 200 OK\r\nX-Long: " + "x" * 4980 + "\r\n\r\n",
+        "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n0\r\nSet-Cookie: t=1;\r\n\r\n",
+        "not http at all\r\n\r\n",
+    ]
+    out = [seed([0] + i16(0), "a=1; b=2", r) for r in responses]
+    out.append(seed([1] + i16(64), "", responses[0]))
+    return out
+
+
 TARGETS = {
+    "header_block_fuzz": header_block,
     "text_ops_fuzz": text_ops,
     "text_extract_fuzz": text_extract,
     "codepage_fuzz": codepage,
