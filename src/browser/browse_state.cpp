@@ -1,0 +1,27 @@
+#include "browser/browse_state.h"
+
+#include "browser/shared_matcher_type.h"
+#include "kit/groupphoto_ex.h"
+#include "kit/menu_ex.h"
+
+namespace pelvaro {
+
+Text GuardedText::get() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return value_;
+}
+
+void GuardedText::set(Text value) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    value_ = std::move(value);
+}
+
+BrowseState::BrowseState() = default;
+BrowseState::~BrowseState() = default;
+
+BrowseState& browse_state() {
+    static BrowseState state;
+    return state;
+}
+
+}  // namespace pelvaro

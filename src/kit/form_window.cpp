@@ -1,0 +1,90 @@
+#include "kit/form_window.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QScreen>
+
+#include "kit/qt_text.h"
+
+namespace pelvaro::kit {
+
+FormWindow::FormWindow(QWidget* parent) : QWidget(parent) {}
+
+FormWindow::~FormWindow() {
+    announce_destroying();
+}
+
+Text FormWindow::caption() const {
+    return to_text(windowTitle());
+}
+
+void FormWindow::set_caption(const Text& caption) {
+    setWindowTitle(to_qstring(caption));
+    update();
+}
+
+void FormWindow::set_height(int height) {
+    set_size(width(), height);
+}
+
+void FormWindow::set_size(int width, int height) {
+    if (size() == QSize(width, height))
+        return;
+    resize(width, height);
+    emit resized();
+}
+
+void FormWindow::centre_on_screen() {
+    if (isMinimized() || isMaximized())
+        showNormal();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->geometry();
+    move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2);
+}
+
+void FormWindow::apply_stored_attributes() {
+    Qt::WindowFlags flags = Qt::Window | Qt::FramelessWindowHint;
+    if (stay_on_top_)
+        flags |= Qt::WindowStaysOnTopHint;
+    // A tool window gets no taskbar button.
+    if (!in_taskbar_)
+        flags = (flags & ~Qt::Window) | Qt::Tool;
+    setWindowFlags(flags);
+    if (hand_cursor_)
+        setCursor(Qt::PointingHandCursor);
+}
+
+void FormWindow::run_created_handler() {
+    if (created_)
+        created_();
+}
+
+void FormWindow::announce_destroying() {
+    if (destroying_announced_)
+        return;
+    destroying_announced_ = true;
+    emit destroying();
+}
+
+void FormWindow::closeEvent(QCloseEvent* event) {
+    if (close_request_ && !close_request_()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    if (testAttribute(Qt::WA_DeleteOnClose))
+        announce_destroying();
+}
+
+void FormWindow::keyPressEvent(QKeyEvent* event) {
+    if (esc_closes_ && event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+}  // namespace pelvaro::kit

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QWidget>
+#include <functional>
+
+#include "web/text.h"
+
+namespace pelvaro::kit {
+
+// A top-level window built from a layout. It has no system frame: a WindowEx on it
+// paints the skin, the caption bar and the caption controls.
+//
+// The layout stores the window's attributes as properties: centred (created centred on
+// the screen at its stored size), visibleAtLoad, stayOnTop, inTaskbar, escCloses and
+// handCursor.
+//
+// Events: the created handler runs once, when the window is loaded; a close request
+// (the frame's close control, the system's close command, Esc where the layout allows
+// it) asks the close-request handler, which may refuse; a window without that handler
+// closes and is destroyed, raising destroying first; resized follows every change of
+// size made through set_height or set_size.
+class FormWindow : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(bool centred MEMBER centred_)
+    Q_PROPERTY(bool visibleAtLoad MEMBER visible_at_load_)
+    Q_PROPERTY(bool stayOnTop MEMBER stay_on_top_)
+    Q_PROPERTY(bool inTaskbar MEMBER in_taskbar_)
+    Q_PROPERTY(bool escCloses MEMBER esc_closes_)
+    Q_PROPERTY(bool handCursor MEMBER hand_cursor_)
+
+public:
+    using CloseRequestHandler = std::function<bool()>;  // true: the window may close
+
+    explicit FormWindow(QWidget* parent = nullptr);
+    ~FormWindow() override;
+
+    int window_id() const { return window_id_; }
+    void set_window_id(int id) { window_id_ = id; }
+
+    Text caption() const;
+    void set_caption(const Text& caption);
+
+    bool visible() const { return isVisible(); }
+    void set_visible(bool visible) { setVisible(visible); }
+    void set_height(int height);
+    void set_size(int width, int height);
+    // Moves the window so that it is centred on the screen at its current size, restoring
+    // it first when it is minimised or maximised.
+    void centre_on_screen();
+
+    bool centred() const { return centred_; }
+    bool visible_at_load() const { return visible_at_load_; }
+    bool esc_closes() const { return esc_closes_; }
+    // Turns the stored attributes into window flags; the kit calls it once at load.
+    void apply_stored_attributes();
+
+    void set_created_handler(std::function<void()> handler) { created_ = std::move(handler); }
+    void run_created_handler();
+    void set_close_request_handler(CloseRequestHandler handler) {
+        close_request_ = std::move(handler);
+    }
+
+signals:
+    void resized();
+    void destroying();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void announce_destroying();
+
+    int window_id_ = 0;
+    bool centred_ = true;
+    bool visible_at_load_ = true;
+    bool stay_on_top_ = false;
+    bool in_taskbar_ = true;
+    bool esc_closes_ = false;
+    bool hand_cursor_ = false;
+    bool destroying_announced_ = false;
+    std::function<void()> created_;
+    CloseRequestHandler close_request_;
+};
+
+}  // namespace pelvaro::kit

@@ -1,0 +1,194 @@
+#include "kit/runtime.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QMessageBox>
+#include <QPointer>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <stdexcept>
+#include <vector>
+
+#include "kit/form_window.h"
+#include "kit/layout_loader.h"
+#include "kit/qt_text.h"
+#include "kit/ui_post.h"
+#include "web/pump.h"
+
+namespace pelvaro::kit {
+namespace {
+
+struct Layout {
+    QString path;
+    QByteArray data;
+    WindowBinder bind;
+    QPointer<FormWindow> window;
+};
+
+std::map<WindowId, Layout>& layouts() {
+    static std::map<WindowId, Layout> registered;
+    return registered;
+}
+
+std::vector<std::function<void()>>& exit_routines() {
+    static std::vector<std::function<void()>> routines;
+    return routines;
+}
+
+std::optional<int> ending_code;
+QEventLoop* main_loop = nullptr;
+
+// One loader serves every window; the application object owns it.
+LayoutLoader& shared_loader() {
+    static LayoutLoader* loader = make_layout_loader(QCoreApplication::instance());
+    return *loader;
+}
+
+void pump_hook() {
+    process_pending_events();
+}
+
+void bring_forward(FormWindow& window) {
+    if (window.isMinimized())
+        window.showNormal();
+    window.raise();
+    window.activateWindow();
+}
+
+}  // namespace
+
+void start_up() {
+    QDir::setCurrent(QCoreApplication::applicationDirPath());
+    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        app->setQuitOnLastWindowClosed(false);
+    }
+    set_pump_hook(&pump_hook);
+}
+
+void register_layout(WindowId id, const QString& path, WindowBinder bind) {
+    Layout& layout = layouts()[id];
+    layout.path = path;
+    layout.data.clear();
+    layout.bind = std::move(bind);
+}
+
+void register_layout_data(WindowId id, const QByteArray& ui, WindowBinder bind) {
+    Layout& layout = layouts()[id];
+    layout.path.clear();
+    layout.data = ui;
+    layout.bind = std::move(bind);
+}
+
+FormWindow* load_window(WindowId id) {
+    const auto found = layouts().find(id);
+    if (found == layouts().end()) {
+        throw std::runtime_error("no layout for window id " + std::to_string(id));
+    }
+    Layout& layout = found->second;
+    if (layout.window) {
+        bring_forward(*layout.window);
+        return layout.window;
+    }
+    QPointer<FormWindow> window =
+        shared_loader().build(layout.data.isEmpty() ? read_layout(layout.path) : layout.data);
+    window->set_window_id(id);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->apply_stored_attributes();
+    layout.window = window;
+    if (layout.bind)
+        layout.bind(*window);
+    if (window->centred())
+        window->centre_on_screen();
+    window->run_created_handler();
+    // The created handler may have closed the window.
+    if (window && window->visible_at_load() && !requested_exit_code())
+        window->show();
+    return window;
+}
+
+FormWindow* loaded_window(WindowId id) {
+    const auto found = layouts().find(id);
+    return found == layouts().end() ? nullptr : found->second.window.data();
+}
+
+void destroy_loaded_windows() {
+    for (auto& [id, layout] : layouts()) {
+        delete layout.window.data();
+    }
+}
+
+int run_message_loop() {
+    if (ending_code)
+        return *ending_code;
+    QEventLoop loop;
+    main_loop = &loop;
+    const int code = loop.exec();
+    main_loop = nullptr;
+    return code;
+}
+
+void process_pending_events() {
+    if (on_ui_thread())
+        QCoreApplication::processEvents();
+}
+
+void add_exit_routine(std::function<void()> routine) {
+    exit_routines().push_back(std::move(routine));
+}
+
+void run_exit_routines() {
+    auto& routines = exit_routines();
+    // Each routine is taken off the list before it runs, so it runs once even if it
+    // ends the program again.
+    while (!routines.empty()) {
+        std::function<void()> routine = std::move(routines.back());
+        routines.pop_back();
+        if (routine)
+            routine();
+    }
+}
+
+void end_program(int exit_code) {
+    if (ending_code)
+        return;
+    ending_code = exit_code;
+    run_exit_routines();
+    if (main_loop)
+        main_loop->exit(exit_code);
+}
+
+std::optional<int> requested_exit_code() {
+    return ending_code;
+}
+
+void reset_ending_for_testing() {
+    ending_code.reset();
+}
+
+int message_box(const Text& text, const std::optional<Text>& title) {
+    QMessageBox box(QMessageBox::Information, title ? to_qstring(*title) : QStringLiteral("提示"),
+                    to_qstring(text), QMessageBox::Ok);
+    box.setTextFormat(Qt::PlainText);
+    box.setWindowModality(Qt::ApplicationModal);
+    return box.exec();
+}
+
+void fatal_error(const QString& message) {
+    static std::atomic<bool> reporting{false};
+    std::fprintf(stderr, "pelvaro: fatal error: %s\n", message.toLocal8Bit().constData());
+    std::fflush(stderr);
+    const bool can_show = !reporting.exchange(true) && on_ui_thread() &&
+                          qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (can_show) {
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("Pelvaro"), message, QMessageBox::Ok);
+        box.setTextFormat(Qt::PlainText);
+        box.exec();
+    }
+    std::fflush(nullptr);
+    std::_Exit(255);  // -1 as the process status byte
+}
+
+}  // namespace pelvaro::kit
