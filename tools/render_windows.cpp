@@ -10,6 +10,7 @@
 #include "browser/main_window.h"
 #include "browser/notice_window.h"
 #include "browser/program_entry.h"
+#include "browser/site_rules.h"
 #include "browser/views.h"
 #include "browser/window_ids.h"
 #include "kit/application.h"
@@ -59,6 +60,9 @@ int main(int argc, char** argv) {
     kit::Application app(argc, argv);
     QDir().mkpath(out);
     pelvaro::testing::ModalBoxCloser closer;
+    // The windows are drawn with sample rows; the start-up's fetch of the space page goes
+    // to a loopback port where nothing listens, never to the site.
+    set_site_root_for_testing(Text("http://127.0.0.1:9/"));
     start_program();
     QWidget* main = main_window();
     save(main, out + QStringLiteral("/main-home.png"));

@@ -1,11 +1,103 @@
 #include "browser/folder_list.h"
 
+#include <chrono>
+#include <thread>
+
+#include "browser/browse_state.h"
+#include "browser/desktop.h"
+#include "browser/listing_worker.h"
+#include "browser/main_window.h"
+#include "browser/notice_window.h"
+#include "browser/program_entry.h"
+#include "browser/shared_matcher_type.h"
+#include "browser/site_rules.h"
+#include "kit/groupphoto_ex.h"
+#include "kit/listbox_ex.h"
+#include "kit/runtime.h"
+#include "web/codepage.h"
+#include "web/page_fetch.h"
+#include "web/text_ops.h"
+
 namespace pelvaro {
+namespace {
 
-void load_folder_list() {}
+constexpr std::chrono::milliseconds kRetryPause{1000};
+constexpr std::chrono::milliseconds kPumpInterval{10};
 
-void add_folder_item(const Text&) {}
+// Waits before the next attempt while letting waiting input through; false when the
+// program is ending meanwhile.
+bool pause_with_input() {
+    const auto deadline = std::chrono::steady_clock::now() + kRetryPause;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (kit::requested_exit_code())
+            return false;
+        pump_pending_input();
+        std::this_thread::sleep_for(kPumpInterval);
+    }
+    return !kit::requested_exit_code();
+}
 
-void folder_item_click(int) {}
+// Fetches the space page into the shared matcher until one comes back, or the attempts
+// run out.
+void find_folder_entries(BrowseState& state) {
+    for (int number = 1;; ++number) {
+        pump_pending_input();
+        PageFetch fetch;
+        fetch.url = space_page_url(state.encoded_account);
+        const Text page = rewrite_space_page(fetch_page_text(fetch));
+        state.shared_matcher->run(folder_entry_pattern(), page);
+        if (is_block_page(page))
+            show_notice(block_notice_title(), block_notice_text());
+        if (!page.empty() || number >= kFolderListAttempts || !pause_with_input())
+            return;
+    }
+}
+
+}  // namespace
+
+const Text& chat_item_title() {
+    static const Text title = utf8_to_local("联系作者");
+    return title;
+}
+
+void load_folder_list() {
+    BrowseState& state = browse_state();
+    find_folder_entries(state);
+    const int count = state.shared_matcher->match_count();
+    for (int i = 1; i <= count; ++i) {
+        add_folder_item(state.shared_matcher->submatch_text(i, 2));
+        pump_pending_input();
+    }
+    add_folder_item(chat_item_title());
+}
+
+void add_folder_item(const Text& title) {
+    auto* list = main_control<kit::ListboxEx>(main_controls::kFolderList);
+    if (!list)
+        return;
+    const BrowseState& state = browse_state();
+    const QIcon icon =
+        state.image_group ? state.image_group->icon(state.folder_icon_index) : QIcon();
+    list->add_item(title, icon);
+    list->refresh();
+}
+
+void folder_item_click(int index) {
+    auto* list = main_control<kit::ListboxEx>(main_controls::kFolderList);
+    if (!list)
+        return;
+    BrowseState& state = browse_state();
+    if (text_find(list->item_title(index), chat_item_title()) != -1) {
+        desktop().open_url(chat_link(state.chat_account));
+        return;
+    }
+    // A run that loads keeps its folder and page; the choice is ignored.
+    if (listing_run_active())
+        return;
+    state.page_number = 1;
+    state.folder_prefix.set(
+        build_folder_prefix(state.encoded_account, state.shared_matcher->submatch_text(index, 1)));
+    start_listing_worker();
+}
 
 }  // namespace pelvaro
