@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "support/run_guard.h"
+#include "support/file_rows.h"
 #include "support/text_print.h"
 #include "web/codepage.h"
 #include "web/regex_matcher.h"
@@ -39,30 +40,9 @@ std::vector<Folder> scrape_folders(const Text& space_page) {
     return folders;
 }
 
-struct Row {
-    std::string link;
-    std::string title;
-    std::string size;
-    bool operator==(const Row& o) const {
-        return link == o.link && title == o.title && size == o.size;
-    }
-};
+using Row = testing::FileRow;
 
-std::ostream& operator<<(std::ostream& os, const Row& r) {
-    return os << "{" << r.link << " | " << ::testing::PrintToString(Text(r.title)) << " | "
-              << r.size << "}";
-}
-
-std::vector<Row> scrape_rows(const Text& table) {
-    RegexMatcher m;
-    m.run(file_row_pattern(), table);
-    std::vector<Row> rows;
-    for (int i = 1; i <= m.match_count(); ++i) {
-        rows.push_back({m.submatch_text(i, 1).bytes(), m.submatch_text(i, 2).bytes(),
-                        m.submatch_text(i, 3).bytes()});
-    }
-    return rows;
-}
+std::vector<Row> scrape_rows(const Text& table) { return testing::scrape_file_rows(table); }
 
 TEST(SiteRulesTest, PatternsAreTheSitesOwn) {
     EXPECT_EQ(folder_entry_pattern(), Text("tr.addA(.*?),0,'(.*?)','space_"));

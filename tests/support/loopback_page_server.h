@@ -1,36 +1,27 @@
 #pragma once
 
-#include <atomic>
 #include <string>
-#include <thread>
+
+#include "support/loopback_server.h"
 
 namespace pelvaro::testing {
 
-// A minimal HTTP server on 127.0.0.1 (ephemeral port) that answers every request with
+// A loopback server on 127.0.0.1 (ephemeral port) that answers every request with
 // the same UTF-8 page and closes the connection. Programs under test point their site
 // at it so that nothing leaves the machine.
 class LoopbackPageServer {
 public:
-    explicit LoopbackPageServer(std::string body = "<html><body></body></html>");
-    ~LoopbackPageServer();
-    LoopbackPageServer(const LoopbackPageServer&) = delete;
-    LoopbackPageServer& operator=(const LoopbackPageServer&) = delete;
+    explicit LoopbackPageServer(std::string body = "<html><body></body></html>")
+        : server_(test::Reply{test::http_response(
+              "HTTP/1.1 200 OK", {"Content-Type: text/html; charset=utf-8"}, body)}) {}
 
-    int port() const { return port_; }
+    int port() const { return server_.port(); }
     // "http://127.0.0.1:<port>/"
-    std::string root() const;
-    int requests() const { return requests_.load(); }
+    std::string root() const { return server_.url("/"); }
+    int requests() const { return static_cast<int>(server_.requests().size()); }
 
 private:
-    void serve();
-    void answer(int client);
-
-    std::string body_;
-    int listener_ = -1;
-    int port_ = 0;
-    std::atomic<bool> stopping_{false};
-    std::atomic<int> requests_{0};
-    std::thread thread_;
+    test::LoopbackServer server_;
 };
 
 }  // namespace pelvaro::testing

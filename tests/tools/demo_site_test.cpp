@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "browser/site_rules.h"
+#include "support/file_rows.h"
 #include "support/text_print.h"
 #include "web/codepage.h"
 #include "web/page_fetch.h"
@@ -38,30 +39,11 @@ Text fetch(const Text& url) {
     return fetch_page_text(request);
 }
 
-struct Row {
-    std::string link;
-    std::string title;
-    std::string size;
-    bool operator==(const Row& o) const {
-        return link == o.link && title == o.title && size == o.size;
-    }
-};
-
-std::ostream& operator<<(std::ostream& os, const Row& r) {
-    return os << "{" << r.link << " | " << ::testing::PrintToString(Text(r.title)) << " | "
-              << r.size << "}";
-}
+using Row = testing::FileRow;
 
 // The rows of one listing page, read as the listing worker reads them.
 std::vector<Row> scrape_rows(const Text& page) {
-    RegexMatcher m;
-    m.run(file_row_pattern(), cut_file_table(page));
-    std::vector<Row> rows;
-    for (int i = 1; i <= m.match_count(); ++i) {
-        rows.push_back({m.submatch_text(i, 1).bytes(), m.submatch_text(i, 2).bytes(),
-                        m.submatch_text(i, 3).bytes()});
-    }
-    return rows;
+    return testing::scrape_file_rows(cut_file_table(page));
 }
 
 // What the rows of `page` of `folder` should read.
