@@ -19,3 +19,9 @@ echo "== AddressSanitizer and UndefinedBehaviorSanitizer build =="
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DPELVARO_SANITIZE=ON -DPELVARO_BUILD_BENCH=OFF
 cmake --build build-asan -j"$jobs"
 ctest --test-dir build-asan --output-on-failure -j"$jobs"
+
+echo "== ThreadSanitizer build of the tests that use the web layer on several threads =="
+bash tools/tsan.sh
+
+echo "== fuzz smoke: every fuzz target for 20 s =="
+bash tools/fuzz.sh 20

@@ -8,6 +8,7 @@ void GroupphotoEx::create_list(QSize image_size) {
     has_list_ = true;
     size_ = image_size;
     images_.clear();
+    icons_.clear();
 }
 
 int GroupphotoEx::add_picture(const ByteBuffer& bytes) {
@@ -20,6 +21,7 @@ int GroupphotoEx::add_picture(const ByteBuffer& bytes) {
         image = image.scaled(size_, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
     images_.append(image);
+    icons_.append(QIcon(QPixmap::fromImage(image)));
     return count() - 1;
 }
 
@@ -28,8 +30,7 @@ QImage GroupphotoEx::image(int index) const {
 }
 
 QIcon GroupphotoEx::icon(int index) const {
-    const QImage picture = image(index);
-    return picture.isNull() ? QIcon() : QIcon(QPixmap::fromImage(picture));
+    return index >= 0 && index < count() ? icons_[index] : QIcon();
 }
 
 }  // namespace pelvaro::kit

@@ -24,12 +24,15 @@ public:
     int count() const { return static_cast<int>(images_.size()); }
     // The picture at `index`; null for an index that holds none.
     QImage image(int index) const;
+    // The picture at `index` as an icon; every call gives a copy of one shared icon, so
+    // a list of many items with the same picture holds the picture once.
     QIcon icon(int index) const;
 
 private:
     bool has_list_ = false;
     QSize size_;
     QList<QImage> images_;
+    QList<QIcon> icons_;
 };
 
 }  // namespace pelvaro::kit

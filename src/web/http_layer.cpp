@@ -22,6 +22,25 @@ std::string single_line(const Text& text) {
     return bytes.substr(0, bytes.find_first_of("\r\n"));
 }
 
+// The path as libcurl must be given it to send the same request target. Its
+// URL parser refuses a space, so nothing would be sent, and reads "#" as the
+// start of a fragment that it drops, so "a#b&pg=2" would lose its "&pg=2";
+// both are escaped as a browser escapes them. Every other byte stays.
+std::string path_for_curl(const std::string& path) {
+    std::string escaped;
+    escaped.reserve(path.size());
+    for (const char c : path) {
+        if (c == ' ') {
+            escaped += "%20";
+        } else if (c == '#') {
+            escaped += "%23";
+        } else {
+            escaped += c;
+        }
+    }
+    return escaped;
+}
+
 bool is_blank(std::string_view s) {
     return s.find_first_not_of(" \t") == std::string_view::npos;
 }
@@ -100,12 +119,13 @@ HttpRequest::~HttpRequest() {
 }
 
 // The URL libcurl is given is the connection's host and port and the request's
-// path as it stands (no dot segments removed). Port 0 is the scheme's default.
+// path as it stands (no dot segments removed; a space and "#" escaped, see
+// path_for_curl). Port 0 is the scheme's default.
 void HttpRequest::set_target(const HttpConnection& connection, const std::string& path,
                              bool secure) {
     const int port = connection.port() != 0 ? connection.port() : (secure ? 443 : 80);
     const std::string url = std::string(secure ? "https://" : "http://") + connection.host() + ":" +
-                            std::to_string(port) + path;
+                            std::to_string(port) + path_for_curl(path);
     CURL* easy = transfer_->easy();
     curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
     curl_easy_setopt(easy, CURLOPT_PATH_AS_IS, 1L);

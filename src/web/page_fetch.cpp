@@ -9,6 +9,7 @@
 #include "web/cookies.h"
 #include "web/http_layer.h"
 #include "web/optional_arg.h"
+#include "web/raw_headers.h"
 #include "web/text_extract.h"
 #include "web/text_ops.h"
 #include "web/url.h"
@@ -80,20 +81,6 @@ Text query_raw_headers(HttpRequest& request) {
     std::string buffer(kRawHeaderCapacity, ' ');
     request.query_raw_headers(buffer.data(), buffer.size());
     return Text(std::string_view(buffer));
-}
-
-// Location comes from the last line holding "Location:"; each line holding
-// "Set-Cookie" adds the text between "Set-Cookie:" and the first ";" after it.
-void parse_raw_headers(const Text& raw_headers, Text& location, Text& new_cookies) {
-    new_cookies.clear();
-    for (const Text& line : text_split(raw_headers, "\r\n")) {
-        if (text_find(line, "Location:") != -1)
-            location = header_value(line);
-        if (text_find(line, "Set-Cookie") != -1) {
-            new_cookies += text_trim(cut_between(line, "Set-Cookie:", ";")) + "; ";
-        }
-    }
-    new_cookies = text_left(new_cookies, new_cookies.length() - 2);
 }
 
 }  // namespace
