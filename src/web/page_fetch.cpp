@@ -62,17 +62,25 @@ void complete_header_lines(Text& header_lines, const Text& url, const Text& cook
         header_lines += Text("\r\nCookie: ") + cookies;
 }
 
+// Pieces gather in a buffer kept per thread, so that a page's body does not
+// grow through a chain of fresh allocations on every fetch; the body returned
+// is one allocation of its exact size.
 ByteBuffer read_body(HttpRequest& request) {
-    ByteBuffer body;
+    constexpr std::size_t kKeptGatherBytes = 4 * 1024 * 1024;
+    thread_local ByteBuffer gathered;
+    gathered.clear();
     std::array<std::uint8_t, kReadPiece> piece;
-    while (body.size() < kBodyLimit) {
+    while (gathered.size() < kBodyLimit) {
         piece.fill(0);
         const std::size_t count = request.read(piece.data(), piece.size());
         if (count == 0)
             break;
-        body.insert(body.end(), piece.begin(),
-                    piece.begin() + std::min(count, kBodyLimit - body.size()));
+        gathered.insert(gathered.end(), piece.begin(),
+                        piece.begin() + std::min(count, kBodyLimit - gathered.size()));
     }
+    ByteBuffer body(gathered.begin(), gathered.end());
+    if (gathered.capacity() > kKeptGatherBytes)
+        ByteBuffer().swap(gathered);
     return body;
 }
 
