@@ -1,6 +1,6 @@
 #include "browser/browse_state.h"
 
-#include "browser/shared_matcher_type.h"
+#include "web/regex_matcher.h"
 #include "kit/groupphoto_ex.h"
 #include "kit/menu_ex.h"
 

@@ -9,7 +9,7 @@
 #include "browser/main_window.h"
 #include "browser/notice_window.h"
 #include "browser/program_entry.h"
-#include "browser/shared_matcher_type.h"
+#include "web/regex_matcher.h"
 #include "browser/site_rules.h"
 #include "kit/groupphoto_ex.h"
 #include "kit/listbox_ex.h"

@@ -1,7 +1,7 @@
 #include "browser/program_entry.h"
 
 #include "browser/browse_state.h"
-#include "browser/shared_matcher_type.h"
+#include "web/regex_matcher.h"
 #include "browser/window_ids.h"
 #include "kit/groupphoto_ex.h"
 #include "kit/menu_ex.h"
