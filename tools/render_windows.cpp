@@ -74,6 +74,6 @@ int main(int argc, char** argv) {
         utf8_to_local("文件名称：示例文件一.zip\r\n\r\n文件地址：http://127.0.0.1/file-1.html"));
     save(notice_window(), out + QStringLiteral("/notice.png"));
     save(kit::load_window(kAboutWindowId), out + QStringLiteral("/about.png"));
-    kit::destroy_loaded_windows();
+    kit::finish_program();
     return 0;
 }

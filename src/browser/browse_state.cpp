@@ -1,8 +1,8 @@
 #include "browser/browse_state.h"
 
-#include "web/regex_matcher.h"
 #include "kit/groupphoto_ex.h"
 #include "kit/menu_ex.h"
+#include "web/regex_matcher.h"
 
 namespace pelvaro {
 

@@ -9,13 +9,13 @@
 #include "browser/main_window.h"
 #include "browser/notice_window.h"
 #include "browser/program_entry.h"
-#include "web/regex_matcher.h"
 #include "browser/site_rules.h"
 #include "kit/groupphoto_ex.h"
 #include "kit/listbox_ex.h"
 #include "kit/runtime.h"
 #include "web/codepage.h"
 #include "web/page_fetch.h"
+#include "web/regex_matcher.h"
 #include "web/text_ops.h"
 
 namespace pelvaro {
@@ -29,12 +29,12 @@ constexpr std::chrono::milliseconds kPumpInterval{10};
 bool pause_with_input() {
     const auto deadline = std::chrono::steady_clock::now() + kRetryPause;
     while (std::chrono::steady_clock::now() < deadline) {
-        if (kit::requested_exit_code())
+        if (kit::program_ending())
             return false;
         pump_pending_input();
         std::this_thread::sleep_for(kPumpInterval);
     }
-    return !kit::requested_exit_code();
+    return !kit::program_ending();
 }
 
 // Fetches the space page into the shared matcher until one comes back, or the attempts
@@ -67,6 +67,9 @@ void load_folder_list() {
     for (int i = 1; i <= count; ++i) {
         add_folder_item(state.shared_matcher->submatch_text(i, 2));
         pump_pending_input();
+        // A close request handled meanwhile ends the program: the list stays as it is.
+        if (kit::program_ending())
+            return;
     }
     add_folder_item(chat_item_title());
 }

@@ -69,7 +69,9 @@ void register_stop_at_exit(ListingRun& run) {
 
 void start_listing_worker() {
     ListingRun& run = listing_run();
-    if (run.active)
+    // No run starts once the program is ending: its exit routines may already have
+    // stopped the last one.
+    if (run.active || kit::program_ending())
         return;
     // The previous run has handed over its last step; its thread is at its end.
     if (run.worker.joinable())

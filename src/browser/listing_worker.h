@@ -5,7 +5,8 @@
 namespace pelvaro {
 
 // Starts a listing run of page_number of folder_prefix on a worker thread. At most one
-// run loads at a time: while one is loading, this does nothing.
+// run loads at a time: while one is loading, or once the program is ending, this does
+// nothing.
 void start_listing_worker();
 // Whether a run has started and has not yet ended on the UI thread. Folder and paging
 // choices made meanwhile are ignored, so that a run's page number never changes under it.

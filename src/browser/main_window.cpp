@@ -128,10 +128,13 @@ void main_window_created() {
     state.encoded_account = url_encode(uploader_account());
     state.chat_account = author_chat_account();
     load_folder_list();
+    // Loading the list lets input through, and the box runs a message loop of its own:
+    // the program may have ended meanwhile.
+    if (!main_window() || kit::program_ending())
+        return;
     main_window()->set_caption(main_caption());
     kit::message_box(welcome_text());
-    // The box runs its own message loop; the program may have been ended meanwhile.
-    if (!main_window() || kit::requested_exit_code())
+    if (!main_window() || kit::program_ending())
         return;
     insert_report_columns();
     add_toolbar_buttons();

@@ -36,6 +36,10 @@ void show_notice_on_ui_thread(const Text& title, const Text& text) {
     state.notice_title = title;
     state.notice_text = text;
     notice_window_created();
+    // Fitting the height lets input through; a close request handled there ends the
+    // program, and then no notice comes up.
+    if (kit::program_ending())
+        return;
     if (kit::FormWindow* window = notice_window())
         window->set_visible(true);
 }
@@ -84,10 +88,14 @@ void notice_window_created() {
 }
 
 void fit_notice_height() {
+    // Counting the line breaks lets input through, and a notice shown meanwhile (a second
+    // copy click, say) replaces the text and fits the window to it: the count works on a
+    // copy, and a height counted for a text no longer shown is not applied.
+    const Text text = browse_state().notice_text;
+    const int height = notice_height(text);
     kit::FormWindow* window = notice_window();
-    if (!window)
+    if (!window || browse_state().notice_text != text)
         return;
-    const int height = notice_height(browse_state().notice_text);
     // Setting the height raises the resized event only when it changes; the controls
     // are placed for the final height either way.
     if (window->height() == height) {

@@ -40,6 +40,9 @@ void frame_menu_event(int value) {
 }
 
 void menu_item_callback(int id, int a, int b, int c) {
+    // An item chosen while the program ends does nothing.
+    if (kit::program_ending())
+        return;
     menu_command(id, a, b, c);
 }
 

@@ -1,11 +1,11 @@
 #include "browser/program_entry.h"
 
 #include "browser/browse_state.h"
-#include "web/regex_matcher.h"
 #include "browser/window_ids.h"
 #include "kit/groupphoto_ex.h"
 #include "kit/menu_ex.h"
 #include "kit/runtime.h"
+#include "web/regex_matcher.h"
 
 namespace pelvaro {
 

@@ -32,6 +32,17 @@ T* control(kit::FormWindow& window, const char* name) {
     return kit::find_control<T>(&window, name);
 }
 
+// A control's handler that does nothing once the program is ending: a click queued
+// behind the close request, or handled inside a handler's pump, finds the program's
+// state on its way out.
+template <typename... Args>
+auto unless_ending(void (*handler)(Args...)) {
+    return [handler](Args... args) {
+        if (!kit::program_ending())
+            handler(args...);
+    };
+}
+
 void bind_main_window(kit::FormWindow& window) {
     using namespace main_controls;
     window.set_created_handler(&main_window_created);
@@ -39,18 +50,20 @@ void bind_main_window(kit::FormWindow& window) {
     kit::set_post_target(&window);
     QObject::connect(&window, &kit::FormWindow::destroying, &window, &main_window_destroying);
     QObject::connect(control<kit::LabelEx>(window, kPrevPageLabel), &kit::LabelEx::clicked, &window,
-                     [] { prev_page_click(); });
+                     unless_ending(&prev_page_click));
     QObject::connect(control<kit::LabelEx>(window, kNextPageLabel), &kit::LabelEx::clicked, &window,
-                     [] { next_page_click(); });
+                     unless_ending(&next_page_click));
     auto* toolbar = control<kit::ToolbarEx>(window, kToolbar);
-    QObject::connect(toolbar, &kit::ToolbarEx::button_clicked, &window, &toolbar_button_click);
+    QObject::connect(toolbar, &kit::ToolbarEx::button_clicked, &window,
+                     unless_ending(&toolbar_button_click));
     QObject::connect(toolbar, &kit::ToolbarEx::button_hovered, &window, &toolbar_other_event);
     QObject::connect(control<kit::SuperlistboxEx>(window, kReportList),
-                     &kit::SuperlistboxEx::cell_clicked, &window, &report_cell_click);
+                     &kit::SuperlistboxEx::cell_clicked, &window,
+                     unless_ending(&report_cell_click));
     QObject::connect(control<kit::ListboxEx>(window, kFolderList), &kit::ListboxEx::item_clicked,
-                     &window, &folder_item_click);
+                     &window, unless_ending(&folder_item_click));
     QObject::connect(control<kit::WindowEx>(window, kFrame), &kit::WindowEx::frame_event, &window,
-                     &frame_menu_event);
+                     unless_ending(&frame_menu_event));
 }
 
 void bind_notice_window(kit::FormWindow& window) {
@@ -58,7 +71,7 @@ void bind_notice_window(kit::FormWindow& window) {
     window.set_close_request_handler(&notice_window_closing);
     QObject::connect(&window, &kit::FormWindow::resized, &window, &notice_window_resized);
     QObject::connect(control<kit::ButtonEx>(window, notice_controls::kOkButton),
-                     &kit::ButtonEx::clicked, &window, &notice_ok_click);
+                     &kit::ButtonEx::clicked, &window, unless_ending(&notice_ok_click));
 }
 
 void bind_about_window(kit::FormWindow& window) {

@@ -23,6 +23,29 @@ QString describe(std::exception_ptr error) {
     fatal_error(describe(std::current_exception()));
 }
 
+// What the user's hand sends a window: clicks, keys, the wheel, close requests.
+bool is_user_input(const QEvent& event) {
+    switch (event.type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::ContextMenu:
+        case QEvent::Close:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+            return true;
+        default:
+            return false;
+    }
+}
+
 }  // namespace
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
@@ -31,6 +54,12 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
 }
 
 bool Application::notify(QObject* receiver, QEvent* event) {
+    // Once the program is ending, no handler may act on what the user does: a click or a
+    // close request still queued, or handled inside a handler's pump, goes nowhere.
+    if (program_ending() && event->spontaneous() && receiver->isWidgetType() &&
+        is_user_input(*event)) {
+        return true;
+    }
     try {
         return QApplication::notify(receiver, event);
     } catch (...) {
@@ -45,10 +74,9 @@ int run_program(int (*entry)()) {
     } catch (...) {
         fatal_error(describe(std::current_exception()));
     }
-    // A message loop that ended by itself ends the program as end_program would: the exit
-    // routines run (once) before the windows go.
-    run_exit_routines();
-    destroy_loaded_windows();
+    // Whether end_program ended the loop or it ended by itself, the exit routines run
+    // (once) before the windows go, outside every handler.
+    finish_program();
     return requested_exit_code().value_or(result);
 }
 

@@ -4,8 +4,9 @@
 
 namespace pelvaro::kit {
 
-// The program's application object. It finishes the runtime's start-up and turns an
-// exception that escapes an event handler, or a thread, into a fatal error.
+// The program's application object. It finishes the runtime's start-up, turns an
+// exception that escapes an event handler, or a thread, into a fatal error, and drops
+// the user's input to every window once the program is ending.
 class Application : public QApplication {
     Q_OBJECT
 

@@ -75,8 +75,7 @@ void FormWindow::closeEvent(QCloseEvent* event) {
         return;
     }
     event->accept();
-    if (testAttribute(Qt::WA_DeleteOnClose))
-        announce_destroying();
+    emit close_granted();
 }
 
 void FormWindow::keyPressEvent(QKeyEvent* event) {

@@ -17,8 +17,9 @@ namespace pelvaro::kit {
 // Events: the created handler runs once, when the window is loaded; a close request
 // (the frame's close control, the system's close command, Esc where the layout allows
 // it) asks the close-request handler, which may refuse; a window without that handler
-// closes and is destroyed, raising destroying first; resized follows every change of
-// size made through set_height or set_size.
+// closes: it hides and raises close_granted, on which the runtime retires it (raising
+// destroying) and deletes it later, where no handler runs; resized follows every change
+// of size made through set_height or set_size.
 class FormWindow : public QWidget {
     Q_OBJECT
     Q_PROPERTY(bool centred MEMBER centred_)
@@ -59,9 +60,13 @@ public:
     void set_close_request_handler(CloseRequestHandler handler) {
         close_request_ = std::move(handler);
     }
+    // Raises destroying, once: when the window's close is granted, or when it is deleted
+    // without one.
+    void announce_destroying();
 
 signals:
     void resized();
+    void close_granted();
     void destroying();
 
 protected:
@@ -69,8 +74,6 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void announce_destroying();
-
     int window_id_ = 0;
     bool centred_ = true;
     bool visible_at_load_ = true;

@@ -1,10 +1,12 @@
 #include "kit/runtime.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QMessageBox>
 #include <QPointer>
+#include <QThread>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -39,7 +41,17 @@ std::vector<std::function<void()>>& exit_routines() {
 }
 
 std::optional<int> ending_code;
+// Set with ending_code; workers read it (posts to the UI thread stop once it is set).
+std::atomic<bool> ending{false};
 QEventLoop* main_loop = nullptr;
+// How deep the UI thread is inside process_pending_events.
+int pending_events_depth = 0;
+
+// Windows whose close was granted, waiting to be deleted where no handler runs.
+std::vector<QPointer<FormWindow>>& closed_windows() {
+    static std::vector<QPointer<FormWindow>> windows;
+    return windows;
+}
 
 // One loader serves every window; the application object owns it.
 LayoutLoader& shared_loader() {
@@ -49,6 +61,31 @@ LayoutLoader& shared_loader() {
 
 void pump_hook() {
     process_pending_events();
+}
+
+// The closed windows go while the outermost message loop is about to wait: nothing of
+// the program's is on the stack then, and no nested pump or modal loop runs.
+void delete_closed_windows() {
+    std::vector<QPointer<FormWindow>> windows;
+    windows.swap(closed_windows());
+    for (const QPointer<FormWindow>& window : windows)
+        delete window.data();
+}
+
+void on_about_to_wait() {
+    const bool outermost =
+        main_loop && QThread::currentThread()->loopLevel() == 1 && pending_events_depth == 0;
+    if (outermost && !closed_windows().empty())
+        delete_closed_windows();
+}
+
+// A granted close: the window stops being loaded, and is deleted later.
+void retire_window(WindowId id, FormWindow* window) {
+    Layout& layout = layouts()[id];
+    if (layout.window == window)
+        layout.window.clear();
+    closed_windows().emplace_back(window);
+    window->announce_destroying();
 }
 
 void bring_forward(FormWindow& window) {
@@ -66,6 +103,10 @@ void start_up() {
         app->setQuitOnLastWindowClosed(false);
     }
     set_pump_hook(&pump_hook);
+    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance()) {
+        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock,
+                         QCoreApplication::instance(), &on_about_to_wait);
+    }
 }
 
 void register_layout(WindowId id, const QString& path, WindowBinder bind) {
@@ -95,8 +136,9 @@ FormWindow* load_window(WindowId id) {
     QPointer<FormWindow> window =
         shared_loader().build(layout.data.isEmpty() ? read_layout(layout.path) : layout.data);
     window->set_window_id(id);
-    window->setAttribute(Qt::WA_DeleteOnClose);
     window->apply_stored_attributes();
+    QObject::connect(window, &FormWindow::close_granted, window,
+                     [id, raw = window.data()] { retire_window(id, raw); });
     layout.window = window;
     if (layout.bind)
         layout.bind(*window);
@@ -118,6 +160,7 @@ void destroy_loaded_windows() {
     for (auto& [id, layout] : layouts()) {
         delete layout.window.data();
     }
+    delete_closed_windows();
 }
 
 int run_message_loop() {
@@ -131,8 +174,15 @@ int run_message_loop() {
 }
 
 void process_pending_events() {
-    if (on_ui_thread())
-        QCoreApplication::processEvents();
+    if (!on_ui_thread())
+        return;
+    ++pending_events_depth;
+    QCoreApplication::processEvents();
+    --pending_events_depth;
+}
+
+bool inside_pending_events() {
+    return on_ui_thread() && pending_events_depth > 0;
 }
 
 void add_exit_routine(std::function<void()> routine) {
@@ -155,7 +205,7 @@ void end_program(int exit_code) {
     if (ending_code)
         return;
     ending_code = exit_code;
-    run_exit_routines();
+    ending = true;
     if (main_loop)
         main_loop->exit(exit_code);
 }
@@ -164,11 +214,23 @@ std::optional<int> requested_exit_code() {
     return ending_code;
 }
 
+bool program_ending() {
+    return ending.load();
+}
+
+void finish_program() {
+    run_exit_routines();
+    destroy_loaded_windows();
+}
+
 void reset_ending_for_testing() {
     ending_code.reset();
+    ending = false;
 }
 
 int message_box(const Text& text, const std::optional<Text>& title) {
+    if (program_ending())
+        return QMessageBox::Ok;
     QMessageBox box(QMessageBox::Information, title ? to_qstring(*title) : QStringLiteral("提示"),
                     to_qstring(text), QMessageBox::Ok);
     box.setTextFormat(Qt::PlainText);

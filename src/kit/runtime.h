@@ -36,17 +36,28 @@ void register_layout_data(WindowId id, const QByteArray& ui, WindowBinder bind =
 // built again: it is restored when minimised and brought forward, and its created
 // handler does not run again. Throws std::runtime_error for an unknown id or a layout
 // that cannot be built.
+//
+// A loaded window whose close request is granted is no longer loaded: it hides, raises
+// its destroying event, and the next load of its id builds it anew. The object itself
+// is deleted only where no handler can be on the stack: when the outermost message
+// loop is about to wait for events, or at the program's end. A handler that lets
+// pending events through may see its own window closed, but never deleted under it.
 FormWindow* load_window(WindowId id);
 // The loaded window of that id, or null.
 FormWindow* loaded_window(WindowId id);
-// Destroys every loaded window (the program's end).
+// Deletes every window, the loaded ones and the closed ones not deleted yet (the
+// program's end; call it outside any handler).
 void destroy_loaded_windows();
 
 // Runs the message loop until end_program; returns its exit code.
 int run_message_loop();
 // Dispatches the events waiting for the calling thread. On a thread without a Qt event
-// loop (a worker) it does nothing. Callable from any thread.
+// loop (a worker) it does nothing. Callable from any thread. Any event can be handled
+// inside it, a click on any control or a close request included: a caller must not
+// hold across it anything such a handler may change.
 void process_pending_events();
+// Whether the calling thread is inside process_pending_events.
+bool inside_pending_events();
 
 // Registers a routine to run when the program ends. Routines run once each, the one
 // registered last first, so a routine registered later can stop what an earlier one
@@ -54,11 +65,19 @@ void process_pending_events();
 void add_exit_routine(std::function<void()> routine);
 // Runs the registered routines that have not run yet.
 void run_exit_routines();
-// Ends the program with `exit_code`: runs the exit routines, then makes the message loop
-// return (at once if it has not started yet). Later calls change nothing.
+// Ends the program with `exit_code`: makes the message loop return (at once if it has
+// not started yet). From then on the program is ending: the user's input to every
+// window is dropped, work posted to the UI thread is dropped, and the handlers that are
+// still on the stack only unwind. The exit routines run once the outermost message loop
+// has returned (finish_program), never inside a handler. Later calls change nothing.
 void end_program(int exit_code);
 // The code end_program was called with, if it was.
 std::optional<int> requested_exit_code();
+// Whether end_program has been called. Callable from any thread.
+bool program_ending();
+// The program's last steps, once the message loop has returned: the exit routines that
+// have not run yet, then every window deleted.
+void finish_program();
 // Forgets an end_program call, for tests that end the program more than once.
 void reset_ending_for_testing();
 

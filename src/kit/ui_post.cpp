@@ -4,6 +4,8 @@
 #include <QThread>
 #include <mutex>
 
+#include "kit/runtime.h"
+
 namespace pelvaro::kit {
 namespace {
 
@@ -37,7 +39,7 @@ QObject* post_target() {
 
 bool post_to_ui(std::function<void()> work) {
     std::lock_guard<std::mutex> lock(target_mutex);
-    if (!current_target)
+    if (!current_target || program_ending())
         return false;
     // Queued: the closure becomes an event of the target's thread, after earlier posts.
     return QMetaObject::invokeMethod(current_target, std::move(work), Qt::QueuedConnection);

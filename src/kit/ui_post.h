@@ -9,7 +9,8 @@ namespace pelvaro::kit {
 //
 // Closures run on the UI thread through a target object (the program uses its main
 // window). Once the target is destroyed, or before one is set, posts are dropped, so a
-// worker that is still running can never touch widgets that are gone.
+// worker that is still running can never touch widgets that are gone. Once the program
+// is ending, posts are dropped too.
 
 // Sets the target; call on the UI thread. The target is forgotten when it is destroyed.
 void set_post_target(QObject* target);

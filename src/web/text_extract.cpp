@@ -70,6 +70,10 @@ namespace {
 // that finds nothing walked a chain of character starts to the end; every
 // position on it is marked, and a later search that steps onto a marked
 // position stops there, so repeated failing searches cost no more than one.
+//
+// It keeps its own copies of both texts: the counting loop lets pending events
+// through, and a handler run there may replace the caller's text, which would
+// leave the marks sized for another text.
 class HitFinder {
 public:
     HitFinder(const Text& text, const Text& sought, bool ignore_case)
@@ -95,8 +99,8 @@ public:
     }
 
 private:
-    const Text& text_;
-    const Text& sought_;
+    const Text text_;
+    const Text sought_;
     bool ignore_case_;
     std::vector<bool> dead_;  // by position: no occurrence from here to the end
 };

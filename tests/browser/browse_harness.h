@@ -121,7 +121,7 @@ protected:
 
     void end_program_for_test() {
         stop_listing_worker();
-        kit::destroy_loaded_windows();
+        kit::finish_program();
         kit::process_pending_events();
         kit::reset_ending_for_testing();
         rearm_exchanges();

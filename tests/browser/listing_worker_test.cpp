@@ -198,12 +198,13 @@ TEST_F(ListingTest, AStoppedRunChangesNoControlAfterwards) {
     EXPECT_EQ(report().row_count(), 0);
 }
 
-TEST_F(ListingTest, ClosingTheWindowsWhileARunLoadsEndsTheRun) {
+TEST_F(ListingTest, ClosingTheMainWindowWhileARunLoadsEndsTheRun) {
     site_.set_hold_listings(true);
     folder_item_click(kThreePages);
     ASSERT_TRUE(wait_until([] { return loading_shown(); }));
-    kit::destroy_loaded_windows();
+    main_window()->close();
     EXPECT_EQ(kit::requested_exit_code(), 0);
+    kit::finish_program();
     EXPECT_FALSE(listing_run_active());
     settle();
 }

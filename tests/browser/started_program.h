@@ -34,8 +34,8 @@ protected:
     }
 
     void TearDown() override {
-        // Destroying the main window ends the program, which runs the clean-up.
-        kit::destroy_loaded_windows();
+        // The program's end: the clean-up runs, then the windows go.
+        kit::finish_program();
         kit::reset_ending_for_testing();
     }
 
