@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
 #include <QToolButton>
 #include <atomic>
 #include <cstdio>
@@ -136,6 +139,57 @@ TEST_F(RuntimeTest, ClosedWindowIsDestroyedAndLoadsAnew) {
     EXPECT_EQ(created_count, 2) << "a new load runs the created handler again";
 }
 
+// A window closed by a handler that then lets pending events through is no longer
+// loaded, but its object lives until the outermost loop waits for events again.
+TEST_F(RuntimeTest, ClosedWindowIsDeletedOnlyWhereNoHandlerRuns) {
+    register_sample();
+    QPointer<FormWindow> window = load_window(kSample);
+    bool alive_after_nested_pumps = false;
+    bool deleted_inside_a_pump = false;
+    QObject::connect(window, &QObject::destroyed, [&] {
+        deleted_inside_a_pump =
+            inside_pending_events() || QThread::currentThread()->loopLevel() != 1;
+    });
+    QMetaObject::invokeMethod(
+        qApp,
+        [&] {
+            window->close();
+            EXPECT_EQ(loaded_window(kSample), nullptr);
+            for (int i = 0; i < 5; ++i) {
+                QCoreApplication::postEvent(qApp, new QEvent(QEvent::User));
+                process_pending_events();
+            }
+            alive_after_nested_pumps = !window.isNull();
+            // The loop ends once it has waited for events with the window deleted.
+            QTimer::singleShot(50, qApp, [] { end_program(0); });
+        },
+        Qt::QueuedConnection);
+    EXPECT_EQ(run_message_loop(), 0);
+    EXPECT_TRUE(alive_after_nested_pumps);
+    EXPECT_TRUE(window.isNull());
+    EXPECT_FALSE(deleted_inside_a_pump);
+}
+
+// Once the program is ending, the user's clicks reach no control.
+TEST_F(RuntimeTest, InputIsDroppedOnceTheProgramEnds) {
+    register_sample();
+    FormWindow* window = load_window(kSample);
+    auto* label = find_control<LabelEx>(window, "上一页");
+    label->set_disabled(false);
+    QSignalSpy clicks(label, &LabelEx::clicked);
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
+                      label->mapTo(window, label->rect().center()));
+    EXPECT_EQ(clicks.count(), 1);
+    end_program(0);
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
+                      label->mapTo(window, label->rect().center()));
+    EXPECT_EQ(clicks.count(), 1);
+    QObject target;
+    set_post_target(&target);
+    EXPECT_FALSE(post_to_ui([] {})) << "work posted to the UI thread is dropped too";
+    set_post_target(nullptr);
+}
+
 TEST_F(RuntimeTest, RefusedCloseRequestKeepsTheWindow) {
     int requests = 0;
     register_sample(false, [&requests] {
@@ -199,6 +253,7 @@ TEST_F(RuntimeTest, ExitRoutinesRunOnceEachLastRegisteredFirst) {
     });
     end_program(3);
     end_program(4);
+    EXPECT_TRUE(order.empty()) << "the routines wait for the outermost loop to return";
     run_exit_routines();
     EXPECT_EQ(order, (std::vector<int>{2, 1}));
     EXPECT_EQ(requested_exit_code(), std::optional<int>(3));
