@@ -22,8 +22,9 @@ void listing_thread();
 // and the page label to the UI thread in the order of its steps.
 void list_folder_page();
 
-// Sets the paging labels' own disabled states for page `page` of `count` pages; a label
-// that no rule touches keeps its state (UI thread).
+// Sets the paging labels' own disabled states for page `page` of `count` pages: the
+// previous-page label is enabled exactly when a page comes before this one, the
+// next-page label exactly when one comes after it (UI thread).
 void update_paging_labels(int page, int count);
 // "page/count", e.g. "2/5".
 Text page_label_text(int page, int count);

@@ -23,19 +23,12 @@ void step_page(int delta) {
 
 }  // namespace
 
+// Both labels are set at the end of every run, so neither keeps a state from an earlier
+// folder: a next-page label left enabled by a longer folder would page past the end.
 void update_paging_labels(int page, int count) {
     using namespace main_controls;
-    // Four rules in this order, a later one overriding an earlier one.
-    if (page == 1)
-        set_label_disabled(kPrevPageLabel, true);
-    if (count > 1)
-        set_label_disabled(kNextPageLabel, false);
-    if (page > 1)
-        set_label_disabled(kPrevPageLabel, false);
-    if (count != 1 && page == count) {
-        set_label_disabled(kPrevPageLabel, false);
-        set_label_disabled(kNextPageLabel, true);
-    }
+    set_label_disabled(kPrevPageLabel, page <= 1);
+    set_label_disabled(kNextPageLabel, page >= count);
 }
 
 Text page_label_text(int page, int count) {

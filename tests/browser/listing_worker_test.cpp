@@ -2,6 +2,8 @@
 
 #include "browser/browse_harness.h"
 #include "browser/folder_list.h"
+#include "browser/views.h"
+#include "support/window_clicks.h"
 
 namespace pelvaro::testing {
 namespace {
@@ -71,18 +73,22 @@ TEST_F(ListingTest, PagesThroughAThreePageFolder) {
     expect_run_ended();
 }
 
-TEST_F(ListingTest, OnePageFolderAfterAThreePageFolderKeepsNextEnabled) {
+// The next-page label that a longer folder enabled does not stay enabled for a folder of
+// one page, so a click on it pages nowhere.
+TEST_F(ListingTest, OnePageFolderAfterAThreePageFolderHasNoNextPage) {
     list_folder(kThreePages);
     list_folder(kOnePage);
     expect_files(kOnePage, 1, 7);
     EXPECT_EQ(page_label(), QStringLiteral("1/1"));
     EXPECT_TRUE(prev_disabled());
-    EXPECT_FALSE(next_disabled());
+    EXPECT_TRUE(next_disabled());
 
-    click_next();
-    EXPECT_EQ(report().row_count(), 0);
-    EXPECT_EQ(page_label(), QStringLiteral("2/1"));
-    EXPECT_FALSE(prev_disabled());
+    const int requests = site_.listing_requests();
+    toolbar_button_click(kListingView);
+    click_control(label(main_controls::kNextPageLabel));
+    settle();
+    EXPECT_EQ(site_.listing_requests(), requests);
+    EXPECT_EQ(page_label(), QStringLiteral("1/1"));
     expect_run_ended();
 }
 
@@ -100,7 +106,6 @@ TEST_F(ListingTest, EmptyFolderShowsPageOneOfZero) {
     EXPECT_EQ(report().row_count(), 0);
     EXPECT_EQ(page_label(), QStringLiteral("1/0"));
     EXPECT_TRUE(prev_disabled());
-    // The labels start disabled and no rule touches the next label here.
     EXPECT_TRUE(next_disabled());
     expect_run_ended();
 }
