@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <mutex>
 #include <string_view>
+#include <utility>
 
 #include "web/codepage.h"
 #include "web/regex_matcher.h"
@@ -110,8 +111,8 @@ Text rewrite_space_page(const Text& page) {
     return text_replace(text_replace(labelled, Text("("), Text("A")), Text(")"), Text("B"));
 }
 
-RewrittenSpacePage::RewrittenSpacePage(const Text& fetched)
-    : fetched_(fetched), text_(rewrite_space_page(fetched)) {
+RewrittenSpacePage::RewrittenSpacePage(Text fetched)
+    : fetched_(std::move(fetched)), text_(rewrite_space_page(fetched_)) {
     // The same scan as the rewrite's first step: from the start, each search
     // going on after the label it found. Only that step changes lengths.
     const Text& label = space_home_label();

@@ -51,7 +51,7 @@ Text rewrite_space_page(const Text& page);
 class RewrittenSpacePage {
 public:
     RewrittenSpacePage() = default;
-    explicit RewrittenSpacePage(const Text& fetched);
+    explicit RewrittenSpacePage(Text fetched);
 
     // The rewritten page, which the folder pattern runs over.
     const Text& text() const { return text_; }
