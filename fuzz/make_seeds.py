@@ -131,9 +131,19 @@ def regex_patterns():
             seed([], '<a href="l" target="_blank" title="t"></a>class="txtgray">s</td>')]
 
 
+# Folder names with brackets, letters A and B, full-width brackets and the
+# label the rewrite lengthens, some on one line, one entry the pattern skips.
+SPACE_PAGE_NAMES = """<title>空间首页</title><script>
+tr.add(14,0,'我的空间首页(旧)AB','space_c.html');tr.add(15,0,'（全角）(中)','space_d.html');
+tr.add(16,2,'跳过(x)','space_e.html');
+tr.add((17),0,'空间首页','space_f.html');
+</script>
+"""
+
+
 def space_page():
     return [seed([flag] + i16(1), "%E4%B8%AD", page) for flag in (0, 1)
-            for page in (SPACE_PAGE, "")] + \
+            for page in (SPACE_PAGE, SPACE_PAGE_NAMES, "")] + \
         [bytes([1]) + bytes(i16(-3)) + b"acct\0" + SPACE_PAGE.encode("utf-8")]
 
 

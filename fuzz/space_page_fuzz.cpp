@@ -1,5 +1,8 @@
 // The space page as the folder list reads it: rewritten, searched with the
-// folder pattern, and each folder's identifier put into a listing address.
+// folder pattern, each folder's name read back from the fetched page, and each
+// folder's identifier put into a listing address.
+#include <string_view>
+
 #include "browser/site_rules.h"
 #include "fuzz_input.h"
 #include "site_check.h"
@@ -28,9 +31,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(space_page_url(account) == site_root() + Text("space_") + account + Text(".html"));
     check_site_address(space_page_url(account));
 
+    // The page that keeps its fetched bytes rewrites to the same text, so the
+    // pattern finds the same entries and identifiers in it.
+    const RewrittenSpacePage kept(page);
+    FUZZ_CHECK(kept.text() == rewritten && kept.fetched() == page);
+
     RegexMatcher matcher;
-    matcher.run(folder_entry_pattern(), rewritten);
+    matcher.run(folder_entry_pattern(), kept.text());
     for (int i = 1; i <= matcher.match_count(); ++i) {
+        // The name the list shows stands in the fetched page, and the rewrite
+        // turns it into the name the pattern found.
+        const Text written = folder_name_as_written(kept, matcher, i);
+        FUZZ_CHECK(page.view().find(written.view()) != std::string_view::npos);
+        FUZZ_CHECK(rewrite_space_page(written) == matcher.submatch_text(i, 2));
+
         const Text id = matcher.submatch_text(i, 1);
         const Text prefix = build_folder_prefix(account, id);
         FUZZ_CHECK(prefix == site_root() + Text("space.php?username=") + account +

@@ -38,13 +38,14 @@ bool pause_with_input() {
 }
 
 // Fetches the space page into the shared matcher until one comes back, or the attempts
-// run out.
-void find_folder_entries(BrowseState& state) {
+// run out; `space_page` keeps the last page, as fetched and as rewritten.
+void find_folder_entries(BrowseState& state, RewrittenSpacePage& space_page) {
     for (int number = 1;; ++number) {
         pump_pending_input();
         PageFetch fetch;
         fetch.url = space_page_url(state.encoded_account);
-        const Text page = rewrite_space_page(fetch_page_text(fetch));
+        space_page = RewrittenSpacePage(fetch_page_text(fetch));
+        const Text& page = space_page.text();
         state.shared_matcher->run(folder_entry_pattern(), page);
         if (is_block_page(page))
             show_notice(block_notice_title(), block_notice_text());
@@ -62,10 +63,11 @@ const Text& chat_item_title() {
 
 void load_folder_list() {
     BrowseState& state = browse_state();
-    find_folder_entries(state);
+    RewrittenSpacePage space_page;
+    find_folder_entries(state, space_page);
     const int count = state.shared_matcher->match_count();
     for (int i = 1; i <= count; ++i) {
-        add_folder_item(state.shared_matcher->submatch_text(i, 2));
+        add_folder_item(folder_name_as_written(space_page, *state.shared_matcher, i));
         pump_pending_input();
         // A close request handled meanwhile ends the program: the list stays as it is.
         if (kit::program_ending())

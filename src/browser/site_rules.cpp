@@ -1,9 +1,12 @@
 #include "browser/site_rules.h"
 
+#include <algorithm>
 #include <mutex>
 #include <string_view>
+#include <utility>
 
 #include "web/codepage.h"
+#include "web/regex_matcher.h"
 #include "web/text_extract.h"
 #include "web/text_ops.h"
 
@@ -22,6 +25,10 @@ Text local(std::string_view utf8) {
 
 const Text& space_home_label() {
     static const Text text = local("空间首页");
+    return text;
+}
+const Text& space_home_script() {
+    static const Text text("document.write(tr);");
     return text;
 }
 const Text& total_start_marker() {
@@ -100,8 +107,52 @@ Text space_page_url(const Text& account) {
 }
 
 Text rewrite_space_page(const Text& page) {
-    const Text labelled = text_replace(page, space_home_label(), Text("document.write(tr);"));
+    const Text labelled = text_replace(page, space_home_label(), space_home_script());
     return text_replace(text_replace(labelled, Text("("), Text("A")), Text(")"), Text("B"));
+}
+
+RewrittenSpacePage::RewrittenSpacePage(Text fetched)
+    : fetched_(std::move(fetched)), text_(rewrite_space_page(fetched_)) {
+    // The same scan as the rewrite's first step: from the start, each search
+    // going on after the label it found. Only that step changes lengths.
+    const Text& label = space_home_label();
+    const std::size_t growth = space_home_script().size() - label.size();
+    for (int at = text_find(fetched_, label); at != -1;
+         at = text_find(fetched_, label, at + label.length())) {
+        label_starts_.push_back(static_cast<std::size_t>(at - 1) + growth * label_starts_.size());
+    }
+}
+
+// The fetched offset of rewritten offset `offset`. Inside a label's replacement
+// it is the label's start, or its end when `after_label` is true.
+std::size_t RewrittenSpacePage::fetched_offset(std::size_t offset, bool after_label) const {
+    const std::size_t growth = space_home_script().size() - space_home_label().size();
+    const auto before = static_cast<std::size_t>(
+        std::lower_bound(label_starts_.begin(), label_starts_.end(), offset) -
+        label_starts_.begin());
+    if (before > 0) {
+        const std::size_t last_start = label_starts_[before - 1];
+        if (offset < last_start + space_home_script().size()) {
+            const std::size_t label_start = last_start - growth * (before - 1);
+            return after_label ? label_start + space_home_label().size() : label_start;
+        }
+    }
+    return offset - growth * before;
+}
+
+Text RewrittenSpacePage::fetched_bytes(std::size_t start, std::size_t end) const {
+    end = std::min(end, text_.size());
+    if (start >= end)
+        return Text();
+    const std::size_t from = fetched_offset(start, false);
+    const std::size_t to = fetched_offset(end, true);
+    return Text(fetched_.view().substr(from, to - from));
+}
+
+Text folder_name_as_written(const RewrittenSpacePage& page, const RegexMatcher& matcher,
+                            int match_index) {
+    const auto span = matcher.submatch_span(match_index, 2);
+    return span ? page.fetched_bytes(span->start, span->end) : Text();
 }
 
 Text build_folder_prefix(const Text& account, const Text& folder_id) {

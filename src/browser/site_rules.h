@@ -1,8 +1,13 @@
 #pragma once
 
+#include <cstddef>
+#include <vector>
+
 #include "web/text.h"
 
 namespace pelvaro {
+
+class RegexMatcher;
 
 // Everything that ties the program to the file-sharing site: the addresses it
 // requests, the rewrite of the uploader's space page, the patterns of folder
@@ -38,6 +43,39 @@ Text space_page_url(const Text& account);
 // Every "空间首页" becomes "document.write(tr);", then every "(" becomes "A"
 // and every ")" "B", so that entries read "tr.addA...".
 Text rewrite_space_page(const Text& page);
+
+// The space page as rewrite_space_page gives it, together with the page as
+// fetched and the places where the rewrite put its longer text in place of a
+// "空间首页", so that any span of the rewritten page leads back to the bytes
+// the site wrote there.
+class RewrittenSpacePage {
+public:
+    RewrittenSpacePage() = default;
+    explicit RewrittenSpacePage(Text fetched);
+
+    // The rewritten page, which the folder pattern runs over.
+    const Text& text() const { return text_; }
+    const Text& fetched() const { return fetched_; }
+    // The fetched bytes that became bytes [start, end) of text() (0-based, end
+    // exclusive). A span that begins or ends inside the text that replaced a
+    // "空间首页" takes in the whole of that label.
+    Text fetched_bytes(std::size_t start, std::size_t end) const;
+
+private:
+    std::size_t fetched_offset(std::size_t offset, bool after_label) const;
+
+    Text fetched_;
+    Text text_;
+    // 0-based offsets in text() where each replaced label's text begins, in order.
+    std::vector<std::size_t> label_starts_;
+};
+
+// The folder name of match `match_index` (1-based) of folder_entry_pattern()
+// run over page.text() in `matcher`, as the site wrote it: the fetched bytes at
+// the place of sub-match 2, brackets and all. Empty when there is no such match.
+Text folder_name_as_written(const RewrittenSpacePage& page, const RegexMatcher& matcher,
+                            int match_index);
+
 // site_root + "space.php?username=" + account + "&folder_id=" + id + "&pg=".
 Text build_folder_prefix(const Text& account, const Text& folder_id);
 // The prefix followed by the page number in decimal.

@@ -78,6 +78,14 @@ Text RegexMatcher::submatch_text(int match_index, int submatch_index) const {
     return span ? Text(subject_.view().substr(span->start, span->end - span->start)) : Text();
 }
 
+std::optional<RegexResults::Span> RegexMatcher::submatch_span(int match_index,
+                                                              int submatch_index) const {
+    if (submatch_index < 1)
+        return std::nullopt;
+    const RegexResults::Span* span = find_span(match_index, submatch_index);
+    return span ? std::optional<RegexResults::Span>(*span) : std::nullopt;
+}
+
 int RegexMatcher::submatch_count() const {
     return match_count() > 0 ? results_->group_count : 0;
 }

@@ -59,6 +59,10 @@ public:
     // The text of group `submatch_index` of match `match_index` (both
     // 1-based); empty when out of range or when the group did not participate.
     Text submatch_text(int match_index, int submatch_index) const;
+    // Where the bytes submatch_text gives lie in the subject: 0-based offsets,
+    // end exclusive. Nothing when submatch_text would be empty for want of a
+    // group (out of range, or the group did not participate).
+    std::optional<RegexResults::Span> submatch_span(int match_index, int submatch_index) const;
     // The number of groups of the first match; 0 when there is no match.
     int submatch_count() const;
     // Sets up a new instance: no engine, no results, an empty subject.

@@ -19,13 +19,35 @@ class FolderListTest : public BrowseTest {};
 TEST_F(FolderListTest, FoldersInPageOrderThenTheChatItem) {
     test::FakeSite site(three_folders());
     start(site);
-    EXPECT_EQ(folder_titles(), QStringList({QStringLiteral("电影视频"), QStringLiteral("资料A1B"),
+    EXPECT_EQ(folder_titles(), QStringList({QStringLiteral("电影视频"), QStringLiteral("资料(1)"),
                                             QStringLiteral("Tools"), QStringLiteral("联系作者")}));
     EXPECT_EQ(site.requested_paths().size(), 1u);
     // Every item shows the folder icon.
     for (int row = 0; row < folders().list()->count(); ++row)
         EXPECT_FALSE(folders().list()->item(row)->icon().isNull()) << row;
     EXPECT_EQ(welcome_texts_, QStringList({QStringLiteral("Corvalt提醒 :欢迎使用Pelvaro1      ")}));
+}
+
+// The space page carries "空间首页" before its entries, so the rewrite shifts every
+// entry against the page as fetched; each item still shows its name as the site wrote
+// it, and choosing one lists the folder by its identifier.
+TEST_F(FolderListTest, NamesShowAsTheSiteWroteThem) {
+    test::FakeSite site({{"31", "电子书(2024)", 2},
+                         {"32", "ABBA (Best) ab", 1},
+                         {"33", "全角（括号）", 1},
+                         {"34", "我的空间首页(旧)", 1},
+                         {"35", "(中)文(", 1}});
+    start(site);
+    EXPECT_EQ(folder_titles(),
+              QStringList({QStringLiteral("电子书(2024)"), QStringLiteral("ABBA (Best) ab"),
+                           QStringLiteral("全角（括号）"), QStringLiteral("我的空间首页(旧)"),
+                           QStringLiteral("(中)文("), QStringLiteral("联系作者")}));
+    list_folder(4);
+    EXPECT_EQ(test::query_value(site.requested_paths().back(), "folder_id"), "34");
+    EXPECT_EQ(report().row_count(), 1);
+    list_folder(1);
+    EXPECT_EQ(test::query_value(site.requested_paths().back(), "folder_id"), "31");
+    EXPECT_EQ(cell(2, 2), QStringLiteral("资源 31 第2个.zip"));
 }
 
 TEST_F(FolderListTest, AnEmptyFirstResponseIsFetchedAgainAndTheListFilledOnce) {

@@ -11,8 +11,8 @@
 #include <tuple>
 #include <vector>
 
-#include "support/run_guard.h"
 #include "support/file_rows.h"
+#include "support/run_guard.h"
 #include "support/text_print.h"
 #include "web/codepage.h"
 #include "web/regex_matcher.h"
@@ -40,9 +40,31 @@ std::vector<Folder> scrape_folders(const Text& space_page) {
     return folders;
 }
 
+// A folder entry as the folder list reads it: the identifier and name the
+// pattern finds in the rewritten page, and the name as the site wrote it.
+struct WrittenFolder {
+    std::string id;
+    std::string name;
+    std::string written;
+};
+
+std::vector<WrittenFolder> scrape_written_folders(const Text& space_page) {
+    const RewrittenSpacePage page(space_page);
+    RegexMatcher m;
+    m.run(folder_entry_pattern(), page.text());
+    std::vector<WrittenFolder> folders;
+    for (int i = 1; i <= m.match_count(); ++i) {
+        folders.push_back({m.submatch_text(i, 1).bytes(), m.submatch_text(i, 2).bytes(),
+                           folder_name_as_written(page, m, i).bytes()});
+    }
+    return folders;
+}
+
 using Row = testing::FileRow;
 
-std::vector<Row> scrape_rows(const Text& table) { return testing::scrape_file_rows(table); }
+std::vector<Row> scrape_rows(const Text& table) {
+    return testing::scrape_file_rows(table);
+}
 
 TEST(SiteRulesTest, PatternsAreTheSitesOwn) {
     EXPECT_EQ(folder_entry_pattern(), Text("tr.addA(.*?),0,'(.*?)','space_"));
@@ -122,6 +144,107 @@ TEST(SiteRulesTest, FolderPatternOnTheSitesScriptLines) {
         for (std::size_t i = 0; i < got.size(); ++i) {
             EXPECT_EQ(got[i].id, c.folders[i].id) << c.page;
             EXPECT_EQ(got[i].name, c.folders[i].name) << c.page;
+        }
+    }
+}
+
+// The rewritten page is the rewrite's text, and its spans lead back to the
+// fetched bytes across the labels the rewrite lengthened.
+TEST(SiteRulesTest, RewrittenSpacePageLeadsSpansBackToTheFetchedBytes) {
+    struct Case {
+        std::string page;
+        std::size_t start;
+        std::size_t end;
+        std::string fetched;
+    };
+    // "a空间首页b(c)" reads "adocument.writeAtrB;bAcB"; two labels take 38 bytes.
+    const std::vector<Case> cases = {
+        {"a空间首页b(c)", 0, 1, "a"},
+        {"a空间首页b(c)", 1, 20, "空间首页"},
+        {"a空间首页b(c)", 5, 10, "空间首页"},
+        {"a空间首页b(c)", 0, 5, "a空间首页"},
+        {"a空间首页b(c)", 19, 21, "空间首页b"},
+        {"a空间首页b(c)", 20, 21, "b"},
+        {"a空间首页b(c)", 21, 24, "(c)"},
+        {"a空间首页b(c)", 0, 24, "a空间首页b(c)"},
+        {"a空间首页b(c)", 21, 99, "(c)"},
+        {"a空间首页b(c)", 3, 3, ""},
+        {"a空间首页b(c)", 30, 40, ""},
+        {"空间首页空间首页(x)", 38, 41, "(x)"},
+        {"空间首页空间首页(x)", 19, 38, "空间首页"},
+        {"空间首页空间首页(x)", 18, 20, "空间首页空间首页"},
+        {"空间首页空间首页(x)", 39, 40, "x"},
+        {"空(x)", 2, 5, "(x)"},
+        {"", 0, 1, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page + " [" + std::to_string(c.start) + ", " + std::to_string(c.end) + ")");
+        const RewrittenSpacePage page(local(c.page));
+        EXPECT_EQ(page.text(), rewrite_space_page(local(c.page)));
+        EXPECT_EQ(page.fetched(), local(c.page));
+        EXPECT_EQ(page.fetched_bytes(c.start, c.end), local(c.fetched));
+    }
+}
+
+// The list shows each folder's name as the site wrote it, while the pattern
+// still runs over the rewritten page: the identifiers, the entries found and
+// those skipped are the rewritten page's, and each rewritten name is the
+// written one put through the rewrite.
+TEST(SiteRulesTest, FolderNamesAsTheSiteWroteThem) {
+    struct Case {
+        const char* what;
+        Text page;
+        std::vector<std::pair<std::string, std::string>> folders;  // identifier, written name
+    };
+    const std::string head = "<title>空间首页</title>\n<script>\nvar tr = new Tree('空间首页');\n";
+    const std::vector<Case> cases = {
+        {"brackets", local("tr.add(12,0,'资料(1)','space_a.html')"), {{"12", "资料(1)"}}},
+        {"brackets after labels",
+         local(head + "tr.add(13,0,'电子书(2024)','space_13.html');\ndocument.write(tr);"),
+         {{"13", "电子书(2024)"}}},
+        {"letters A and B",
+         local("tr.add(3,0,'ABBA (Best) ab','space_3.html')"),
+         {{"3", "ABBA (Best) ab"}}},
+        {"only letters", local("tr.add(3,0,'AxB','space_3.html')"), {{"3", "AxB"}}},
+        {"full-width brackets",
+         local("tr.add(4,0,'电子书（2024）','space_4.html')"),
+         {{"4", "电子书（2024）"}}},
+        {"label inside a name",
+         local(head + "tr.add(5,0,'我的空间首页(旧)','space_5.html')"),
+         {{"5", "我的空间首页(旧)"}}},
+        {"a name that is the label",
+         local("tr.add(5,0,'空间首页','space_5.html')"),
+         {{"5", "空间首页"}}},
+        {"brackets against double-byte characters",
+         local("tr.add(6,0,'(中)文(（)','space_6.html')"),
+         {{"6", "(中)文(（)"}}},
+        {"several on one line",
+         local("tr.add(1,0,'a(1)','space_1.html');tr.add(2,0,'空间首页)(','space_2.html');"
+               "tr.add(3,0,'c','space_3.html')"),
+         {{"1", "a(1)"}, {"2", "空间首页)("}, {"3", "c"}}},
+        {"separate lines, one skipped",
+         local(head + "tr.add(1,0,'x(1)','space_1.html');\ntr.add(2,3,'y(2)','space_2.html');\n"
+                      "tr.add(3,0,'z(3)',\n'space_3.html');\ntr.add(4,0,'w(4)','space_4.html');"),
+         {{"1", "x(1)"}, {"4", "w(4)"}}},
+        {"identifier keeps its rewritten form",
+         local("tr.add((7),0,'n(7)','space_7.html')"),
+         {{"A7B", "n(7)"}}},
+        {"capitals", local("TR.ADD(8,0,'Ab(c)','SPACE_8.html')"), {{"8", "Ab(c)"}}},
+        {"empty name", local("tr.add(9,0,'','space_9.html')"), {{"9", ""}}},
+        {"a lead byte before a bracket",
+         Text("tr.add(1,0,'\x81(x)','space_1.html')"),
+         {{"1", "\x81(x)"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<WrittenFolder> got = scrape_written_folders(c.page);
+        ASSERT_EQ(got.size(), c.folders.size());
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            const bool raw = c.folders[i].second.find('\x81') != std::string::npos;
+            const Text written = raw ? Text(c.folders[i].second) : local(c.folders[i].second);
+            EXPECT_EQ(got[i].id, c.folders[i].first) << i;
+            EXPECT_EQ(Text(got[i].written), written) << i;
+            EXPECT_EQ(rewrite_space_page(written), Text(got[i].name)) << i;
         }
     }
 }
@@ -304,11 +427,12 @@ TEST(ScrapingBadInputTest, HundredThousandFolderEntries) {
     }
     page += "</script></html>";
     const Text text = local(page);
-    const auto folders = guarded([&] { return scrape_folders(text); });
+    const auto folders = guarded([&] { return scrape_written_folders(text); });
     ASSERT_EQ(folders.size(), 100'000u);
     EXPECT_EQ(folders.front().id, "1");
     EXPECT_EQ(folders.back().id, "100000");
     EXPECT_EQ(folders.back().name, local("目录A100000B").bytes());
+    EXPECT_EQ(folders.back().written, local("目录(100000)").bytes());
 }
 
 TEST(ScrapingBadInputTest, MarkersWithoutTheirEnds) {

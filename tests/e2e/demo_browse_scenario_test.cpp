@@ -37,7 +37,7 @@ public slots:
 // The demo site's folders as the list shows them; 107 sits inside 104, so the folder
 // pattern (second number 0) leaves it out.
 const QStringList kDemoFolderTitles = {
-    QStringLiteral("空文件夹"), QStringLiteral("安装说明"), QStringLiteral("学习资料A第1辑B"),
+    QStringLiteral("空文件夹"), QStringLiteral("安装说明"), QStringLiteral("学习资料(第1辑)"),
     QStringLiteral("常用软件"), QStringLiteral("电子书"),   QStringLiteral("照片备份 2023"),
     QStringLiteral("联系作者")};
 constexpr int kEmptyFolder = 1;

@@ -92,29 +92,29 @@ protected:
 };
 
 TEST_F(DemoSiteTest, FoldersOfTheSpacePageEqualTheData) {
-    const Text page = fetch(space_page_url(kAccount));
-    ASSERT_FALSE(page.empty());
-    EXPECT_FALSE(is_block_page(page));
+    const Text fetched = fetch(space_page_url(kAccount));
+    ASSERT_FALSE(fetched.empty());
+    EXPECT_FALSE(is_block_page(fetched));
+    const RewrittenSpacePage page(fetched);
     RegexMatcher m;
-    m.run(folder_entry_pattern(), rewrite_space_page(page));
+    m.run(folder_entry_pattern(), page.text());
 
     std::vector<std::pair<std::string, std::string>> expected;
     for (const DemoFolder& folder : site_->data().folders) {
         // Folders inside another folder are not entries of the top level.
         if (folder.parent != "0")
             continue;
-        const Text name = text_replace(text_replace(local(folder.name), Text("("), Text("A")),
-                                       Text(")"), Text("B"));
-        expected.emplace_back(folder.id, name.bytes());
+        expected.emplace_back(folder.id, local(folder.name).bytes());
     }
     std::vector<std::pair<std::string, std::string>> found;
     for (int i = 1; i <= m.match_count(); ++i) {
-        found.emplace_back(m.submatch_text(i, 1).bytes(), m.submatch_text(i, 2).bytes());
+        found.emplace_back(m.submatch_text(i, 1).bytes(),
+                           folder_name_as_written(page, m, i).bytes());
     }
     EXPECT_EQ(found, expected);
     EXPECT_NE(
         std::find_if(found.begin(), found.end(),
-                     [](const auto& f) { return f.second == local("学习资料A第1辑B").bytes(); }),
+                     [](const auto& f) { return f.second == local("学习资料(第1辑)").bytes(); }),
         found.end());
 }
 

@@ -64,12 +64,12 @@ Scrape scrape_listing(const Text& url) {
 // What the folder list does with the space page.
 Scrape scrape_space_page(const Text& url) {
     Scrape s;
-    const Text page = rewrite_space_page(fetch_page_text(PageFetch{url}));
-    s.block_page = is_block_page(page);
+    const RewrittenSpacePage page(fetch_page_text(PageFetch{url}));
+    s.block_page = is_block_page(page.text());
     RegexMatcher matcher;
-    matcher.run(folder_entry_pattern(), page);
+    matcher.run(folder_entry_pattern(), page.text());
     for (int i = 1; i <= matcher.match_count(); ++i) {
-        s.folders.push_back(matcher.submatch_text(i, 2));
+        s.folders.push_back(folder_name_as_written(page, matcher, i));
     }
     return s;
 }

@@ -252,6 +252,37 @@ TEST(RegexMatcherTest, IndicesOutOfRangeGiveEmptyText) {
     EXPECT_EQ(m.submatch_text(2, 2), Text("b"));
 }
 
+// The span of a group covers exactly the bytes submatch_text cuts, counted in
+// bytes of the subject (a double-byte character takes two); a group that is out
+// of range or did not participate has none, while an empty group has one.
+TEST(RegexMatcherTest, SubmatchSpansAreByteOffsetsOfTheSubject) {
+    RegexMatcher m;
+    const Text subject("a" ZHONG "(" WEN "b)" ZHONG "z");
+    ASSERT_TRUE(m.run(Text("\\((.*?)\\)(x)?(y*)"), subject));
+    ASSERT_EQ(m.match_count(), 1);
+    struct Case {
+        int match;
+        int group;
+        bool present;
+        std::uint32_t start;
+        std::uint32_t end;
+    };
+    for (const Case& c : {Case{1, 1, true, 4, 7}, Case{1, 3, true, 8, 8}, Case{1, 2, false, 0, 0},
+                          Case{1, 0, false, 0, 0}, Case{1, 4, false, 0, 0}, Case{2, 1, false, 0, 0},
+                          Case{0, 1, false, 0, 0}}) {
+        const auto span = m.submatch_span(c.match, c.group);
+        ASSERT_EQ(span.has_value(), c.present) << c.match << "," << c.group;
+        if (!span)
+            continue;
+        EXPECT_EQ(span->start, c.start) << c.group;
+        EXPECT_EQ(span->end, c.end) << c.group;
+        EXPECT_EQ(Text(subject.view().substr(span->start, span->end - span->start)),
+                  m.submatch_text(c.match, c.group));
+    }
+    m.destroy();
+    EXPECT_FALSE(m.submatch_span(1, 1).has_value());
+}
+
 TEST(RegexMatcherTest, SubmatchCountIsZeroWithoutAMatch) {
     RegexMatcher m;
     ASSERT_TRUE(m.run(Text("(x)(y)"), Text("abc")));
