@@ -10,6 +10,7 @@
 #include "browser/notice_window.h"
 #include "browser/program_entry.h"
 #include "browser/site_rules.h"
+#include "browser/unreachable_notice.h"
 #include "kit/groupphoto_ex.h"
 #include "kit/listbox_ex.h"
 #include "kit/runtime.h"
@@ -65,6 +66,11 @@ void load_folder_list() {
     BrowseState& state = browse_state();
     RewrittenSpacePage space_page;
     find_folder_entries(state, space_page);
+    if (kit::program_ending())
+        return;
+    // Every attempt came back empty: the site could not be reached.
+    if (space_page.text().empty())
+        show_unreachable_notice();
     const int count = state.shared_matcher->match_count();
     for (int i = 1; i <= count; ++i) {
         add_folder_item(folder_name_as_written(space_page, *state.shared_matcher, i));

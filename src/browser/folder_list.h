@@ -7,7 +7,8 @@ namespace pelvaro {
 // Fills the folder list from the uploader's space page, then adds the chat item. A page
 // that comes back empty is fetched again, at most kFolderListAttempts times about a
 // second apart, with waiting input let through meanwhile; the list is filled once, from
-// the last attempt.
+// the last attempt. When every attempt came back empty, a notice says that the site
+// could not be reached.
 void load_folder_list();
 // Appends an item with the folder icon to the folder list.
 void add_folder_item(const Text& title);

@@ -10,6 +10,7 @@
 #include "browser/report_columns.h"
 #include "browser/site_rules.h"
 #include "browser/ui_steps.h"
+#include "browser/unreachable_notice.h"
 #include "kit/label_ex.h"
 #include "kit/listbox_ex.h"
 #include "kit/picture_ex.h"
@@ -35,6 +36,12 @@ struct FileRow {
 struct Attempt {
     int page_count = 0;
     Text file_table;
+    bool blocked = false;
+};
+
+// What a run's attempts got: the last attempt, and whether any met the block page.
+struct Attempts {
+    Attempt last;
     bool blocked = false;
 };
 
@@ -101,17 +108,17 @@ Attempt fetch_listing(RegexMatcher& matcher) {
 
 // Attempts until one gets a file table, at most kListingAttempts of them about a second
 // apart; the block notice is shown once a run, however many attempts meet the block page.
-Attempt fetch_until_table(RegexMatcher& matcher) {
-    bool block_noticed = false;
+Attempts fetch_until_table(RegexMatcher& matcher) {
+    Attempts attempts;
     for (int number = 1;; ++number) {
-        Attempt attempt = fetch_listing(matcher);
-        if (attempt.blocked && !block_noticed) {
-            block_noticed = true;
+        attempts.last = fetch_listing(matcher);
+        if (attempts.last.blocked && !attempts.blocked) {
+            attempts.blocked = true;
             listing_steps().post([] { show_notice(block_notice_title(), block_notice_text()); });
         }
-        if (!attempt.file_table.empty() || number >= kListingAttempts || listing_stop_requested() ||
-            !pause_before_next_attempt()) {
-            return attempt;
+        if (!attempts.last.file_table.empty() || number >= kListingAttempts ||
+            listing_stop_requested() || !pause_before_next_attempt()) {
+            return attempts;
         }
     }
 }
@@ -132,7 +139,7 @@ std::vector<FileRow> read_rows(const RegexMatcher& matcher) {
 void list_folder_page() {
     RegexMatcher matcher;
     listing_steps().post(&enter_loading_state);
-    const Attempt attempt = fetch_until_table(matcher);
+    const Attempts attempts = fetch_until_table(matcher);
     std::vector<FileRow> rows = read_rows(matcher);
     matcher.destroy();
     int index = 0;
@@ -145,10 +152,14 @@ void list_folder_page() {
     if (listing_stop_requested())
         return;
     const int page = browse_state().page_number;
-    const int page_count = attempt.page_count;
-    listing_steps().post([page, page_count] {
+    const int page_count = attempts.last.page_count;
+    // No attempt got a file table, and the block notice has not told the user why.
+    const bool unreachable = attempts.last.file_table.empty() && !attempts.blocked;
+    listing_steps().post([page, page_count, unreachable] {
         leave_loading_state(page, page_count);
         finish_listing_run();
+        if (unreachable)
+            show_unreachable_notice();
     });
 }
 

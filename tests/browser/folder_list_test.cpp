@@ -73,16 +73,17 @@ struct PoorStart {
     bool blocked;
     bool down;
     std::vector<SiteFolder> folders;
-    bool notice;
+    // The notice shown: none, the block page's, or the one saying the site is unreachable.
+    const char* notice_title;
 };
 
 // Starts that leave only the chat item: no folder entries, a block page, a server that
 // never answers with a page, a server that is down.
 const PoorStart kPoorStarts[] = {
-    {"no folder entries", 0, false, false, {}, false},
-    {"block page", 0, true, false, three_folders(), true},
-    {"empty every time", 99, false, false, three_folders(), false},
-    {"server down", 0, false, true, three_folders(), false},
+    {"no folder entries", 0, false, false, {}, nullptr},
+    {"block page", 0, true, false, three_folders(), "非常抱歉："},
+    {"empty every time", 99, false, false, three_folders(), "连接失败："},
+    {"server down", 0, false, true, three_folders(), "连接失败："},
 };
 
 TEST_F(FolderListTest, PoorStartsLeaveOnlyTheChatItem) {
@@ -96,10 +97,9 @@ TEST_F(FolderListTest, PoorStartsLeaveOnlyTheChatItem) {
             site.go_down();
         start(site);
         EXPECT_EQ(folder_titles(), QStringList({QStringLiteral("联系作者")}));
-        EXPECT_EQ(notice_window()->visible(), c.notice);
-        if (c.notice) {
-            EXPECT_EQ(browse_state().notice_title, block_notice_title());
-            EXPECT_EQ(browse_state().notice_text, block_notice_text());
+        EXPECT_EQ(notice_window()->visible(), c.notice_title != nullptr);
+        if (c.notice_title) {
+            EXPECT_EQ(unicode(browse_state().notice_title), QString::fromUtf8(c.notice_title));
         }
         if (c.empty_responses > 0) {
             EXPECT_EQ(site.requested_paths().size(), static_cast<std::size_t>(kFolderListAttempts));
