@@ -23,6 +23,7 @@ protected:
     void SetUp() override {
         BrowseTest::SetUp();
         start(site_);
+        show_listing_view();
     }
 
     // Expects rows 1.. to be files first.. of `folder`, in the site's order.
@@ -166,11 +167,13 @@ TEST_F(ListingTest, ChoicesWhileARunLoadsAreIgnored) {
     list_folder(kThreePages);
     site_.set_hold_listings(true);
     const int requests_before = site_.listing_requests();
-    next_page_click();
+    click_label(main_controls::kNextPageLabel);
     ASSERT_TRUE(wait_until([&] { return site_.listing_requests() == requests_before + 1; }));
     ASSERT_TRUE(wait_until([] { return loading_shown(); }));
     const Text prefix = browse_state().folder_prefix.get();
 
+    // The handlers themselves: through the window the disabled folder list and
+    // previous-page label would swallow these clicks before a handler saw them.
     next_page_click();
     prev_page_click();
     folder_item_click(kOnePage);
@@ -189,7 +192,7 @@ TEST_F(ListingTest, ChoicesWhileARunLoadsAreIgnored) {
 // A run stopped while it loads hands nothing more to the windows.
 TEST_F(ListingTest, AStoppedRunChangesNoControlAfterwards) {
     site_.set_hold_listings(true);
-    folder_item_click(kThreePages);
+    click_folder(kThreePages);
     ASSERT_TRUE(wait_until([] { return loading_shown(); }));
     stop_listing_worker();
     settle();
@@ -200,7 +203,7 @@ TEST_F(ListingTest, AStoppedRunChangesNoControlAfterwards) {
 
 TEST_F(ListingTest, ClosingTheWindowsWhileARunLoadsEndsTheRun) {
     site_.set_hold_listings(true);
-    folder_item_click(kThreePages);
+    click_folder(kThreePages);
     ASSERT_TRUE(wait_until([] { return loading_shown(); }));
     kit::destroy_loaded_windows();
     EXPECT_EQ(kit::requested_exit_code(), 0);
