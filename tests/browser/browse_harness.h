@@ -21,6 +21,7 @@
 #include "browser/program_entry.h"
 #include "browser/site_rules.h"
 #include "browser/ui_steps.h"
+#include "browser/views.h"
 #include "kit/application.h"
 #include "kit/label_ex.h"
 #include "kit/listbox_ex.h"
@@ -29,8 +30,11 @@
 #include "kit/qt_text.h"
 #include "kit/runtime.h"
 #include "kit/superlistbox_ex.h"
+#include "kit/toolbar_ex.h"
+#include "kit/window_ex.h"
 #include "support/fake_site.h"
 #include "support/modal_box_closer.h"
+#include "support/user_clicks.h"
 #include "web/codepage.h"
 #include "web/http_control.h"
 
@@ -127,19 +131,34 @@ protected:
         rearm_exchanges();
     }
 
+    // The user's clicks, each at a point of the window that holds the control.
+    static void click_toolbar_button(int button) {
+        user_click_toolbar_button(*main_control<kit::ToolbarEx>(main_controls::kToolbar), button);
+    }
+    static void show_listing_view() { click_toolbar_button(kListingView); }
+    static void click_folder(int index) { user_click_list_item(folders(), index); }
+    static void click_label(const char* name) { user_click(label(name)); }
+    static void click_cell(int row, int column) { user_click_cell(report(), row, column); }
+    static void click_caption(const char* name) {
+        user_click_caption(*main_control<kit::WindowEx>(main_controls::kFrame), name);
+    }
+    static void click_notice_ok() {
+        user_click(*kit::find_control<QWidget>(notice_window(), notice_controls::kOkButton));
+    }
+
     // Chooses folder-list item `index` and waits for the run to end.
     void list_folder(int index) {
-        folder_item_click(index);
+        click_folder(index);
         ASSERT_TRUE(wait_for_listing());
     }
 
     void click_next() {
-        next_page_click();
+        click_label(main_controls::kNextPageLabel);
         ASSERT_TRUE(wait_for_listing());
     }
 
     void click_prev() {
-        prev_page_click();
+        click_label(main_controls::kPrevPageLabel);
         ASSERT_TRUE(wait_for_listing());
     }
 

@@ -111,11 +111,12 @@ TEST_F(FolderListTest, PoorStartsLeaveOnlyTheChatItem) {
 TEST_F(FolderListTest, TheChatItemHandsOverTheChatLinkAndChangesNothing) {
     test::FakeSite site(three_folders());
     start(site);
+    show_listing_view();
     list_folder(1);
     const int requests = static_cast<int>(site.requested_paths().size());
     const Text prefix = browse_state().folder_prefix.get();
 
-    folder_item_click(4);
+    click_folder(4);
     settle();
     ASSERT_EQ(desktop_.opened.size(), 1u);
     EXPECT_EQ(unicode(desktop_.opened[0]),
@@ -131,7 +132,8 @@ TEST_F(FolderListTest, TheChatItemHandsOverTheChatLinkAndChangesNothing) {
 TEST_F(FolderListTest, AFolderNamedLikeTheChatItemOpensTheChat) {
     test::FakeSite site({{"21", "请联系作者吧", 4}});
     start(site);
-    folder_item_click(1);
+    show_listing_view();
+    click_folder(1);
     settle();
     EXPECT_EQ(desktop_.opened.size(), 1u);
     EXPECT_FALSE(listing_run_active());
@@ -141,6 +143,7 @@ TEST_F(FolderListTest, AFolderNamedLikeTheChatItemOpensTheChat) {
 TEST_F(FolderListTest, AFolderChoiceListsThatFolderByItsIdentifier) {
     test::FakeSite site(three_folders());
     start(site);
+    show_listing_view();
     list_folder(2);
     EXPECT_EQ(site.requested_paths().back(),
               "/space.php?username=%43%6F%72%76%61%6C%74%E5%8D%9A%E5%AE%A2&folder_id=12&pg=1");

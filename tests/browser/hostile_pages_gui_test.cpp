@@ -9,7 +9,6 @@
 #include <cstdio>
 
 #include "browser/browse_harness.h"
-#include "browser/row_actions.h"
 #include "browser/views.h"
 #include "support/hostile_pages.h"
 #include "support/peak_memory.h"
@@ -74,14 +73,14 @@ protected:
     void list_hostile(const HostilePage& page) {
         site_.set_every_page(std::string());  // the site's own space page at start
         start(site_);
-        toolbar_button_click(kListingView);
+        show_listing_view();
         site_.set_every_page(page.body);
         test::reset_peak_resident();
         const std::size_t before = test::resident_kib();
         PauseMeter meter;
         QElapsedTimer clock;
         clock.start();
-        folder_item_click(1);
+        click_folder(1);
         ASSERT_TRUE(wait_until([] { return !listing_run_active(); }, std::chrono::seconds(120)));
         const qint64 ms = clock.elapsed();
         settle();
@@ -157,7 +156,7 @@ TEST_F(HostilePagesGuiTest, OddLinksOpenAddressesOnTheSiteOnly) {
     ASSERT_EQ(report().row_count(), static_cast<int>(links.size()));
     const QString root = QString::fromStdString(site_.root());
     for (int row = 1; row <= report().row_count(); ++row) {
-        report_cell_click(row, 4);
+        click_cell(row, 4);
     }
     ASSERT_EQ(desktop_.opened.size(), links.size());
     for (std::size_t i = 0; i < links.size(); ++i) {
@@ -171,7 +170,7 @@ TEST_F(HostilePagesGuiTest, OddLinksOpenAddressesOnTheSiteOnly) {
     QDesktopServices::setUrlHandler(QStringLiteral("http"), &catcher, "open");
     set_desktop(nullptr);
     for (int row = 1; row <= report().row_count(); ++row)
-        report_cell_click(row, 4);
+        click_cell(row, 4);
     QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
     set_desktop(&desktop_);
     ASSERT_EQ(catcher.urls.size(), static_cast<int>(links.size()));

@@ -24,7 +24,7 @@ protected:
     void SetUp() override {
         BrowseTest::SetUp();
         start(site_);
-        toolbar_button_click(kListingView);
+        show_listing_view();
     }
 
     test::FakeSite site_{site_folders()};
@@ -40,10 +40,10 @@ TEST_F(ListingStressTest, HundredRapidPagingClicksLeaveAConsistentPage) {
         // without waiting for the run the last click started.
         const bool forward = (i / 7) % 2 == 0;
         if (forward && !next_disabled()) {
-            next_page_click();
+            click_label(main_controls::kNextPageLabel);
             ++clicks;
         } else if (!forward && !prev_disabled()) {
-            prev_page_click();
+            click_label(main_controls::kPrevPageLabel);
             ++clicks;
         }
         settle(std::chrono::milliseconds(i % 5));
@@ -75,12 +75,12 @@ TEST_F(ListingStressTest, FiftyClosesDuringAListing) {
         SCOPED_TRACE(i);
         if (i > 0) {
             start(site_);
-            toolbar_button_click(kListingView);
+            show_listing_view();
         }
         // Alternate between a listing held unanswered, one whose 2,000 rows are
         // being handed over, and one just started.
         site_.set_hold_listings(i % 3 == 0);
-        folder_item_click(i % 3 == 1 ? kHuge : kThreePages);
+        click_folder(i % 3 == 1 ? kHuge : kThreePages);
         if (i % 3 == 1) {
             wait_until([] { return report().row_count() > 0 || !listing_run_active(); });
         } else {
@@ -89,7 +89,7 @@ TEST_F(ListingStressTest, FiftyClosesDuringAListing) {
         ASSERT_NE(main_window(), nullptr);
         if (listing_run_active())
             ++closed_while_loading;
-        main_window()->close();
+        click_caption("close");
         end_program_for_test();
         EXPECT_FALSE(listing_run_active());
         settle(std::chrono::milliseconds(5));
@@ -98,6 +98,7 @@ TEST_F(ListingStressTest, FiftyClosesDuringAListing) {
     RecordProperty("closed_while_loading", closed_while_loading);
     site_.set_hold_listings(false);
     start(site_);
+    show_listing_view();
     list_folder(kThreePages);
     EXPECT_EQ(report().row_count(), 20);
     EXPECT_EQ(page_label(), QStringLiteral("1/3"));

@@ -25,6 +25,7 @@ protected:
     void SetUp() override {
         BrowseTest::SetUp();
         start(site_);
+        show_listing_view();
     }
 
     // Expects rows 1.. to be files first.. of `folder`, in the site's order.
@@ -171,11 +172,13 @@ TEST_F(ListingTest, ChoicesWhileARunLoadsAreIgnored) {
     list_folder(kThreePages);
     site_.set_hold_listings(true);
     const int requests_before = site_.listing_requests();
-    next_page_click();
+    click_label(main_controls::kNextPageLabel);
     ASSERT_TRUE(wait_until([&] { return site_.listing_requests() == requests_before + 1; }));
     ASSERT_TRUE(wait_until([] { return loading_shown(); }));
     const Text prefix = browse_state().folder_prefix.get();
 
+    // The handlers themselves: through the window the disabled folder list and
+    // previous-page label would swallow these clicks before a handler saw them.
     next_page_click();
     prev_page_click();
     folder_item_click(kOnePage);
@@ -194,7 +197,7 @@ TEST_F(ListingTest, ChoicesWhileARunLoadsAreIgnored) {
 // A run stopped while it loads hands nothing more to the windows.
 TEST_F(ListingTest, AStoppedRunChangesNoControlAfterwards) {
     site_.set_hold_listings(true);
-    folder_item_click(kThreePages);
+    click_folder(kThreePages);
     ASSERT_TRUE(wait_until([] { return loading_shown(); }));
     stop_listing_worker();
     settle();
@@ -205,7 +208,7 @@ TEST_F(ListingTest, AStoppedRunChangesNoControlAfterwards) {
 
 TEST_F(ListingTest, ClosingTheMainWindowWhileARunLoadsEndsTheRun) {
     site_.set_hold_listings(true);
-    folder_item_click(kThreePages);
+    click_folder(kThreePages);
     ASSERT_TRUE(wait_until([] { return loading_shown(); }));
     main_window()->close();
     EXPECT_EQ(kit::requested_exit_code(), 0);

@@ -3,7 +3,6 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QTest>
 #include <QToolButton>
 #include <string>
 #include <thread>
@@ -16,6 +15,7 @@
 #include "kit/ui_post.h"
 #include "kit/window_ex.h"
 #include "started_program.h"
+#include "support/window_clicks.h"
 #include "web/codepage.h"
 #include "web/text_ops.h"
 
@@ -114,9 +114,8 @@ TEST_F(NoticeTest, EmptyTitleShowsTheDefaultTitle) {
 TEST_F(NoticeTest, CloseAndOkOnlyHideAndTheNextNoticeUsesTheSameWindow) {
     show_notice(gbk("一"), gbk("first"));
     kit::FormWindow* window = notice_window();
-    QTest::mouseClick(
-        notice_control<kit::WindowEx>(kFrame)->caption_button(QStringLiteral("close")),
-        Qt::LeftButton);
+    testing::click_control(
+        *notice_control<kit::WindowEx>(kFrame)->caption_button(QStringLiteral("close")));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_EQ(notice_window(), window) << "a close request never destroys the window";
     EXPECT_FALSE(window->isVisible());
@@ -124,9 +123,32 @@ TEST_F(NoticeTest, CloseAndOkOnlyHideAndTheNextNoticeUsesTheSameWindow) {
     show_notice(gbk("二"), gbk("second"));
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(notice_control<kit::LabelEx>(kLabel)->caption(), Text("second"));
-    QTest::mouseClick(notice_control<kit::ButtonEx>(kOkButton), Qt::LeftButton, {}, QPoint(5, 5));
+    auto* ok = notice_control<kit::ButtonEx>(kOkButton);
+    testing::click_window_at(*window, testing::window_point(*ok, QPoint(5, 5)));
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(notice_control<kit::LabelEx>(kLabel)->caption(), Text("second"));
+}
+
+// The OK button takes the user's click wherever the height rule puts it: the label that
+// reaches far below the window never stands in its way.
+TEST_F(NoticeTest, TheOkButtonHidesTheNoticeAtEveryHeight) {
+    const std::string texts[] = {
+        "",
+        std::string(49, 'a'),
+        std::string(50, 'a'),
+        std::string(99, 'a'),
+        std::string(100, 'a'),
+        "a\r\nb",
+        "a\r\n\r\nb",
+        std::string(100, 'a') + "\r\n" + std::string(98, 'b'),
+    };
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        show_notice(gbk("标题"), gbk(text));
+        ASSERT_TRUE(notice_window()->isVisible());
+        testing::click_control(*notice_control<kit::ButtonEx>(kOkButton));
+        EXPECT_FALSE(notice_window()->isVisible()) << "height " << notice_window()->height();
+    }
 }
 
 TEST_F(NoticeTest, SecondNoticeReplacesTheShownOne) {

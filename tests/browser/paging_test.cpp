@@ -68,6 +68,14 @@ TEST_F(PagingTest, LabelsStartDisabledAndTheirClicksRunNothing) {
     EXPECT_TRUE(prev_disabled());
     EXPECT_TRUE(next_disabled());
     EXPECT_EQ(page_label(), QStringLiteral("1/1"));
+    const int page = browse_state().page_number;
+    show_listing_view();
+    click_label(main_controls::kPrevPageLabel);
+    click_label(main_controls::kNextPageLabel);
+    settle();
+    EXPECT_FALSE(listing_run_active());
+    EXPECT_EQ(site_.listing_requests(), 0);
+    EXPECT_EQ(browse_state().page_number, page);
 }
 
 // Folders of several pages, of none and of one, listed in every order the way a user

@@ -56,7 +56,7 @@ TEST_F(PopupMenuTest, OnlyTheFrameEventOneShowsTheMenu) {
 TEST_F(PopupMenuTest, TheFramesMenuControlShowsTheMenu) {
     auto* frame = main_control<kit::WindowEx>(main_controls::kFrame);
     ASSERT_NE(frame->caption_button(QStringLiteral("menu")), nullptr);
-    QTest::mouseClick(frame->caption_button(QStringLiteral("menu")), Qt::LeftButton);
+    click_caption("menu");
     EXPECT_TRUE(menu_shown());
     close_menu();
 }

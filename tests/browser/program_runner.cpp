@@ -1,8 +1,8 @@
 // A test-only program: runs the real program entry with the site on a loopback server,
 // closes the welcome box, and once the main window is in its working state either
-// closes it ("close") or throws from an event handler ("fatal"). An exit routine
-// registered before the program's own runs after them and reports what the clean-up
-// left on standard output.
+// clicks its close control ("close") or throws from an event handler ("fatal"). An
+// exit routine registered before the program's own runs after them and reports what
+// the clean-up left on standard output.
 
 #include <QTimer>
 #include <cstdio>
@@ -15,7 +15,9 @@
 #include "kit/application.h"
 #include "kit/runtime.h"
 #include "kit/toolbar_ex.h"
+#include "kit/window_ex.h"
 #include "site_seam.h"
+#include "support/control_points.h"
 #include "support/loopback_page_server.h"
 #include "support/modal_box_closer.h"
 
@@ -55,7 +57,9 @@ int main(int argc, char** argv) {
         act.stop();
         if (fatal)
             throw std::runtime_error("deliberate fault in a handler");
-        main_window()->close();
+        const auto* frame = main_control<kit::WindowEx>(main_controls::kFrame);
+        testing::click_window_at(*main_window(),
+                                 testing::window_point(*testing::caption_control(*frame, "close")));
     });
     act.start();
     return kit::run_program(&program_entry);

@@ -3,7 +3,6 @@
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QGuiApplication>
-#include <QTableWidget>
 #include <QUrl>
 
 #include "browser/browse_harness.h"
@@ -28,6 +27,7 @@ protected:
     void SetUp() override {
         BrowseTest::SetUp();
         start(site_);
+        show_listing_view();
         list_folder(1);
     }
 
@@ -50,7 +50,7 @@ protected:
 };
 
 TEST_F(RowActionsTest, CopyCellPutsNameAndLinkOnTheClipboardAndShowsThem) {
-    report_cell_click(2, 5);
+    click_cell(2, 5);
     const QString name = QStringLiteral("资源 31 第2个.zip");
     ASSERT_EQ(desktop_.clipboard.size(), 1u);
     EXPECT_EQ(unicode(desktop_.clipboard[0]), QStringLiteral("文件名称：") + name +
@@ -70,7 +70,7 @@ TEST_F(RowActionsTest, CopyCellReachesTheSystemClipboard) {
     set_desktop(nullptr);
     const int row =
         add_row(local("http://127.0.0.1:1/中文/文件.html"), local("说明（第一版）.txt"));
-    report_cell_click(row, 5);
+    click_cell(row, 5);
     EXPECT_EQ(QGuiApplication::clipboard()->text(),
               QStringLiteral(
                   "文件名称：说明（第一版）.txt\r\n文件地址：http://127.0.0.1:1/中文/文件.html"));
@@ -80,8 +80,8 @@ TEST_F(RowActionsTest, DownloadCellHandsTheFilePageToTheBrowser) {
     set_desktop(nullptr);
     UrlCatcher catcher;
     QDesktopServices::setUrlHandler(QStringLiteral("http"), &catcher, "open");
-    report_cell_click(3, 4);
-    report_cell_click(3, 4);
+    click_cell(3, 4);
+    click_cell(3, 4);
     QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
     ASSERT_EQ(catcher.urls.size(), 2);
     EXPECT_EQ(catcher.urls[0], QUrl(root_link(3)));
@@ -106,10 +106,9 @@ TEST_F(RowActionsTest, OtherCellsAndRowsWithoutALinkDoNothing) {
     EXPECT_EQ(cell(bare, 4), QStringLiteral("下载地址"));
 }
 
-// Clicks reach the handler from the list itself, with 1-based rows and columns.
+// A click on the list's cell reaches the handler, with 1-based rows and columns.
 TEST_F(RowActionsTest, ACellClickOnTheListRunsTheAction) {
-    QTableWidget* table = report().table();
-    emit table->cellClicked(0, 4);
+    click_cell(1, 5);
     ASSERT_EQ(desktop_.clipboard.size(), 1u);
     EXPECT_TRUE(unicode(desktop_.clipboard[0]).endsWith(root_link(1)));
 }

@@ -9,6 +9,7 @@
 #include "kit/control_ex.h"
 #include "kit/toolbar_ex.h"
 #include "started_program.h"
+#include "support/user_clicks.h"
 
 namespace pelvaro {
 namespace {
@@ -82,7 +83,7 @@ TEST_F(ViewsTest, SwitchingHidesTheLoadingPicture) {
 
 TEST_F(ViewsTest, ClickOnAToolbarButtonSwitchesTheView) {
     auto* toolbar = main_control<kit::ToolbarEx>(kToolbar);
-    emit toolbar->button_clicked(1);
+    testing::user_click_toolbar_button(*toolbar, 1);
     EXPECT_EQ(visible_view_controls(), kListing);
     EXPECT_EQ(toolbar->selected_button(), 1);
 }

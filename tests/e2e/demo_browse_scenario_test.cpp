@@ -5,20 +5,14 @@
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QGuiApplication>
-#include <QListWidget>
-#include <QTableWidget>
-#include <QTest>
+#include <QMenu>
 #include <QUrl>
 
 #include "browser/browse_harness.h"
-#include "browser/popup_menu.h"
 #include "browser/views.h"
 #include "browser/window_ids.h"
 #include "demo_site.h"
-#include "kit/button_ex.h"
 #include "kit/menu_ex.h"
-#include "kit/toolbar_ex.h"
-#include "kit/window_ex.h"
 
 namespace pelvaro::testing {
 namespace {
@@ -69,21 +63,12 @@ protected:
         return count;
     }
 
-    // Clicks the way the user does: on the control, where the item is drawn.
-    static void click_toolbar_button(int button) {
-        auto* toolbar = main_control<kit::ToolbarEx>(main_controls::kToolbar);
-        QTest::mouseClick(toolbar, Qt::LeftButton, {}, toolbar->button_rect(button).center());
-    }
-    static void click_folder(int index) {
-        QListWidget* list = folders().list();
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                          list->visualItemRect(list->item(index - 1)).center());
-    }
-    static void click_label(const char* name) { QTest::mouseClick(&label(name), Qt::LeftButton); }
-    static void click_cell(int row, int column) {
-        QTableWidget* table = report().table();
-        QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
-                          table->visualItemRect(table->item(row - 1, column - 1)).center());
+    // Opens the frame's menu with its menu control and clicks the item with `text`.
+    static void choose_from_frame_menu(const QString& text) {
+        click_caption("menu");
+        QMenu* menu = browse_state().popup_menu->shown_menu();
+        ASSERT_NE(menu, nullptr);
+        user_choose_menu_item(*menu, text);
     }
 
     void expect_three_page_files(int first, int count) {
@@ -150,8 +135,7 @@ TEST_F(DemoSiteTest, TheUsersRoadThroughTheProgram) {
               QStringLiteral("文件名称：中国古典文学 卷21.epub\r\n文件地址：") + link);
     ASSERT_TRUE(notice_window()->visible());
     EXPECT_EQ(notice_window()->height(), 175);
-    QTest::mouseClick(kit::find_control<kit::ButtonEx>(notice_window(), notice_controls::kOkButton),
-                      Qt::LeftButton);
+    click_notice_ok();
     EXPECT_FALSE(notice_window()->visible());
 
     // The download cell: the file page goes to the browser.
@@ -166,8 +150,7 @@ TEST_F(DemoSiteTest, TheUsersRoadThroughTheProgram) {
     // The frame's menu, its about item chosen twice: one about window.
     kit::FormWindow* about = nullptr;
     for (int time = 1; time <= 2; ++time) {
-        frame_menu_event(1);
-        browse_state().popup_menu->choose(1);
+        choose_from_frame_menu(QStringLiteral("关于软件"));
         ASSERT_NE(kit::loaded_window(kAboutWindowId), nullptr);
         if (!about)
             about = kit::loaded_window(kAboutWindowId);
@@ -188,7 +171,7 @@ TEST_F(DemoSiteTest, TheUsersRoadThroughTheProgram) {
 
 TEST_F(DemoSiteTest, OnePageAndEmptyFoldersAfterAThreePageFolder) {
     start_at(site_->root());
-    toolbar_button_click(kListingView);
+    click_toolbar_button(kListingView);
     list_folder(kThreePageFolder);
     list_folder(kOnePageFolder);
     EXPECT_EQ(report().row_count(), 1);
@@ -210,6 +193,7 @@ TEST_F(DemoSiteTest, OnePageAndEmptyFoldersAfterAThreePageFolder) {
 
 TEST_F(DemoSiteTest, EmptyResponsesAreFetchedAgainUntilTheRowsCome) {
     start_at(site_->root());
+    show_listing_view();
     site_->serve_empty(kListingAttempts - 1);
     list_folder(kThreePageFolder);
     EXPECT_EQ(listing_requests(), kListingAttempts);
@@ -220,6 +204,7 @@ TEST_F(DemoSiteTest, EmptyResponsesAreFetchedAgainUntilTheRowsCome) {
 
 TEST_F(DemoSiteTest, TheBlockPageShowsTheNotice) {
     start_at(site_->root());
+    show_listing_view();
     site_->serve_block(1);
     list_folder(kThreePageFolder);
     ASSERT_TRUE(notice_window()->visible());

@@ -1,9 +1,10 @@
 // The program as a user runs it, pointed at a site on 127.0.0.1, for the tests that need
 // a process of its own:
 //   pelvaro_program_child ROOT FOLDER
-// closes the welcome box, shows the listing view, chooses folder-list item FOLDER and,
-// once the listing is loading and a line arrives on standard input, prints "closing" and
-// closes the main window. The exit code is the program's.
+// closes the welcome box, clicks the toolbar's listing-view button and folder-list item
+// FOLDER and, once the listing is loading and a line arrives on standard input, prints
+// "closing" and clicks the main window's close control. Clicks arrive at the window at a
+// point, as a user's do. The exit code is the program's.
 
 #include <unistd.h>
 #include <QSocketNotifier>
@@ -11,15 +12,17 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "browser/folder_list.h"
 #include "browser/listing_worker.h"
 #include "browser/main_window.h"
 #include "browser/program_entry.h"
 #include "browser/site_rules.h"
 #include "browser/views.h"
 #include "kit/application.h"
+#include "kit/listbox_ex.h"
 #include "kit/picture_ex.h"
 #include "kit/toolbar_ex.h"
+#include "kit/window_ex.h"
+#include "support/control_points.h"
 #include "support/modal_box_closer.h"
 #include "web/codepage.h"
 #include "web/http_control.h"
@@ -65,15 +68,20 @@ int main(int argc, char** argv) {
     QObject::connect(&steps, &QTimer::timeout, &steps, [&] {
         if (!main_window() || !in_working_state())
             return;
+        QWidget& window = *main_window();
         if (step == 0) {
-            toolbar_button_click(kListingView);
-            folder_item_click(folder);
             step = 1;
+            auto* toolbar = main_control<kit::ToolbarEx>(main_controls::kToolbar);
+            testing::click_window_at(window, testing::toolbar_button_point(*toolbar, kListingView));
+            auto* folders = main_control<kit::ListboxEx>(main_controls::kFolderList);
+            testing::click_window_at(window, testing::list_item_point(*folders, folder));
         } else if (step == 1 && told_to_close && listing_is_loading()) {
+            step = 2;
             std::printf("closing\n");
             std::fflush(stdout);
-            main_window()->close();
-            step = 2;
+            const auto* frame = main_control<kit::WindowEx>(main_controls::kFrame);
+            testing::click_window_at(
+                window, testing::window_point(*testing::caption_control(*frame, "close")));
         }
     });
     steps.start(10);

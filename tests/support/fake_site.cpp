@@ -66,7 +66,22 @@ void FakeSite::set_every_page(const std::string& html) {
     every_page_ = html;
 }
 
+void FakeSite::set_listings_gated(bool gated) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        listings_gated_ = gated;
+    }
+    gate_opened_.notify_all();
+}
+
+void FakeSite::wait_for_gate() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    gate_opened_.wait(lock, [this] { return !listings_gated_; });
+}
+
 void FakeSite::go_down() {
+    // A request waiting at the gate would keep the server from stopping.
+    set_listings_gated(false);
     std::unique_ptr<LoopbackServer> server;
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -105,6 +120,7 @@ Reply FakeSite::answer(const std::string& request) {
     if (starts_with(path, "/space_") && path.find(".html") != std::string::npos)
         return page_reply(space_page(folders_));
     if (starts_with(path, "/space.php?")) {
+        wait_for_gate();
         if (hold_listings_)
             return Reply{"", Reply::Then::stall};
         return listing_reply(path);

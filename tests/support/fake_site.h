@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -29,6 +30,9 @@ public:
     void set_every_page(const std::string& html);
     // Listing requests get no answer and are held open (until the site goes down).
     void set_hold_listings(bool hold) { hold_listings_ = hold; }
+    // While gated, listing requests wait unanswered; opening the gate lets each get its
+    // page, so a listing is seen loading for as long as a test likes and then ends.
+    void set_listings_gated(bool gated);
     // Stops listening: every later request is refused.
     void go_down();
 
@@ -39,11 +43,14 @@ public:
 private:
     Reply answer(const std::string& request);
     Reply listing_reply(const std::string& path) const;
+    void wait_for_gate();
 
     std::vector<SiteFolder> folders_;
     std::atomic<int> empty_left_{0};
     std::atomic<bool> hold_listings_{false};
     mutable std::mutex mutex_;
+    std::condition_variable gate_opened_;
+    bool listings_gated_ = false;
     std::string every_page_;
     std::vector<std::string> paths_;
     int port_ = 0;
