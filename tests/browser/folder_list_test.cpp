@@ -42,6 +42,7 @@ TEST_F(FolderListTest, NamesShowAsTheSiteWroteThem) {
               QStringList({QStringLiteral("电子书(2024)"), QStringLiteral("ABBA (Best) ab"),
                            QStringLiteral("全角（括号）"), QStringLiteral("我的空间首页(旧)"),
                            QStringLiteral("(中)文("), QStringLiteral("联系作者")}));
+    show_listing_view();
     list_folder(4);
     EXPECT_EQ(test::query_value(site.requested_paths().back(), "folder_id"), "34");
     EXPECT_EQ(report().row_count(), 1);

@@ -2,8 +2,6 @@
 
 #include "browser/browse_harness.h"
 #include "browser/folder_list.h"
-#include "browser/views.h"
-#include "support/window_clicks.h"
 
 namespace pelvaro::testing {
 namespace {
@@ -85,8 +83,7 @@ TEST_F(ListingTest, OnePageFolderAfterAThreePageFolderHasNoNextPage) {
     EXPECT_TRUE(next_disabled());
 
     const int requests = site_.listing_requests();
-    toolbar_button_click(kListingView);
-    click_control(label(main_controls::kNextPageLabel));
+    click_label(main_controls::kNextPageLabel);
     settle();
     EXPECT_EQ(site_.listing_requests(), requests);
     EXPECT_EQ(page_label(), QStringLiteral("1/1"));

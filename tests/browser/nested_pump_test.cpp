@@ -4,13 +4,10 @@
 // stale reference, a window deleted under a handler or a handler run after the clean-up
 // shows as a report.
 
-#include <QAbstractItemView>
 #include <QHeaderView>
-#include <QListWidget>
 #include <QPointer>
 #include <QTableWidget>
 #include <QTimer>
-#include <QToolButton>
 #include <functional>
 
 #include "browser/browse_harness.h"
@@ -21,7 +18,7 @@
 #include "kit/find_control.h"
 #include "kit/toolbar_ex.h"
 #include "kit/window_ex.h"
-#include "support/window_clicks.h"
+#include "support/control_points.h"
 #include "web/regex_matcher.h"
 
 namespace pelvaro::testing {
@@ -72,15 +69,15 @@ kit::FormWindow& notice_form() {
 }
 
 QPoint folder_item_point(int index) {
-    QListWidget* list = main_control<kit::ListboxEx>(kFolderList)->list();
-    return window_point(*list->viewport(), list->visualItemRect(list->item(index - 1)));
+    return list_item_point(*main_control<kit::ListboxEx>(kFolderList), index);
 }
 
-// Where the cell is drawn; while the list is emptied, where its row was.
+// Where the cell is drawn; while the list is emptied for a run, where its row was.
 QPoint cell_point(int row, int column) {
-    QTableWidget* table = main_control<kit::SuperlistboxEx>(kReportList)->table();
-    if (QTableWidgetItem* item = table->item(row - 1, column - 1))
-        return window_point(*table->viewport(), table->visualItemRect(item));
+    auto& report = *main_control<kit::SuperlistboxEx>(kReportList);
+    QTableWidget* table = report.table();
+    if (row <= table->rowCount())
+        return testing::cell_point(report, row, column);
     const int height = table->verticalHeader()->defaultSectionSize();
     return window_point(*table->viewport(),
                         QRect(table->columnViewportPosition(column - 1), (row - 1) * height,
@@ -88,13 +85,12 @@ QPoint cell_point(int row, int column) {
 }
 
 QPoint toolbar_button_point(int button) {
-    auto* toolbar = main_control<kit::ToolbarEx>(kToolbar);
-    return window_point(*toolbar, toolbar->button_rect(button));
+    return testing::toolbar_button_point(*main_control<kit::ToolbarEx>(kToolbar), button);
 }
 
 QPoint caption_button_point(kit::FormWindow& window, const char* frame, const char* button) {
-    auto* skin = kit::find_control<kit::WindowEx>(&window, frame);
-    return window_point(*skin->caption_button(QString::fromLatin1(button)));
+    return window_point(
+        *caption_control(*kit::find_control<kit::WindowEx>(&window, frame), button));
 }
 
 void queue_main_click(QPoint at) {
@@ -225,29 +221,19 @@ protected:
             Qt::QueuedConnection);
     }
 
-    void show_listing_view() {
-        click_window_at(main_form(), toolbar_button_point(kListingView));
-        ASSERT_TRUE(main_control<kit::ListboxEx>(kFolderList)->isVisible());
-    }
-
-    void list_by_click(int folder) {
-        click_window_at(main_form(), folder_item_point(folder));
-        ASSERT_TRUE(wait_for_listing());
-    }
-
     // A copy click on row 1 while row 2's notice is on screen; the action is queued
     // behind the click and runs inside the pump of the notice's line-break count.
     void run_copy_cell() {
         start(site_);
         site_.set_every_page(listing_of_uneven_names());
         show_listing_view();
-        list_by_click(1);
+        list_folder(1);
         for (int row : {1, 2}) {
             copied_notices_[row] =
                 copied_notice_text(report().cell_text(row, report_columns::kName),
                                    report().cell_text(row, report_columns::kLink));
         }
-        click_window_at(main_form(), cell_point(2, report_columns::kCopy));
+        click_cell(2, report_columns::kCopy);
         ASSERT_TRUE(notice_form().isVisible());
         queue_click_at(main_form(), cell_point(1, report_columns::kCopy));
         queue_action();
@@ -290,11 +276,11 @@ protected:
     void run_listing_retry_pause() {
         start(site_);
         show_listing_view();
-        list_by_click(1);
-        click_window_at(main_form(), cell_point(2, report_columns::kCopy));
+        list_folder(1);
+        click_cell(2, report_columns::kCopy);
         const int before = site_.listing_requests();
         site_.set_empty_responses(1);
-        click_window_at(main_form(), folder_item_point(2));
+        click_folder(2);
         ASSERT_TRUE(wait_until([&] { return site_.listing_requests() > before; }));
         ASSERT_TRUE(listing_run_active());
         queue_action();
@@ -351,7 +337,7 @@ protected:
         if (QWidget* popup = QApplication::activePopupWidget())
             popup->close();
         show_listing_view();
-        list_by_click(1);
+        list_folder(1);
         expect_run_ended();
         EXPECT_EQ(report().row_count(), 3);
     }

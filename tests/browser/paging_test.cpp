@@ -4,12 +4,7 @@
 #include <array>
 #include <cstdlib>
 
-#include <QListWidget>
-
 #include "browser/browse_harness.h"
-#include "browser/views.h"
-#include "kit/toolbar_ex.h"
-#include "support/window_clicks.h"
 
 namespace pelvaro::testing {
 namespace {
@@ -95,22 +90,13 @@ protected:
     void SetUp() override {
         BrowseTest::SetUp();
         start(site_);
-        auto* toolbar = main_control<kit::ToolbarEx>(main_controls::kToolbar);
-        click_window_at(*main_window(), window_point(*toolbar, toolbar->button_rect(kListingView)));
-        ASSERT_TRUE(folders().isVisible());
-    }
-
-    void click_folder(Folder folder) {
-        QListWidget* list = folders().list();
-        click_window_at(*main_window(), window_point(*list->viewport(),
-                                                     list->visualItemRect(list->item(folder - 1))));
-        ASSERT_TRUE(wait_for_listing());
+        show_listing_view();
     }
 
     // Clicks "下一页" through the window; true when that started a run.
     bool click_next_label() {
         const int requests = site_.listing_requests();
-        click_control(label(main_controls::kNextPageLabel));
+        click_label(main_controls::kNextPageLabel);
         if (!wait_for_listing())
             return false;
         return site_.listing_requests() > requests;
@@ -148,7 +134,7 @@ TEST_F(PagingSequenceTest, LabelsAfterEveryRunInEveryOrderOfFolders) {
     do {
         for (const Folder folder : order) {
             SCOPED_TRACE(folder);
-            click_folder(folder);
+            list_folder(folder);
             const int count = page_count_of(folder);
             expect_labels_match(1, count);
             int page = 1;

@@ -158,6 +158,7 @@ TEST_F(UnreachableSiteTest, ListingTellsWhenEveryAttemptFailed) {
         SCOPED_TRACE(c.name);
         ScriptedSite site(Answer::kPage, c.listing);
         start_at(site.root());
+        show_listing_view();
         list_folder(c.folder);
         expect_notice(c.notice);
         expect_run_ended();
@@ -171,6 +172,7 @@ TEST_F(UnreachableSiteTest, ListingTellsWhenEveryAttemptFailed) {
 TEST_F(UnreachableSiteTest, ListingAgainstASiteGoneDownTellsOnceARun) {
     ScriptedSite site(Answer::kPage, Answer::kPage);
     start_at(site.root());
+    show_listing_view();
     list_folder(1);
     expect_notice(Notice::kNone);
     EXPECT_EQ(report().row_count(), 3);
@@ -182,7 +184,7 @@ TEST_F(UnreachableSiteTest, ListingAgainstASiteGoneDownTellsOnceARun) {
     EXPECT_EQ(page_label(), QStringLiteral("1/0"));
 
     // The user closes the notice; the next failed run tells again.
-    notice_ok_click();
+    click_notice_ok();
     ASSERT_FALSE(notice_window()->visible());
     list_folder(2);
     expect_notice(Notice::kUnreachable);

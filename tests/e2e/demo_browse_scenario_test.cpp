@@ -178,16 +178,20 @@ TEST_F(DemoSiteTest, OnePageAndEmptyFoldersAfterAThreePageFolder) {
     EXPECT_EQ(cell(1, 2), QStringLiteral("安装说明（必读）.pdf"));
     EXPECT_EQ(page_label(), QStringLiteral("1/1"));
     EXPECT_TRUE(prev_disabled());
-    EXPECT_FALSE(next_disabled());
+    EXPECT_TRUE(next_disabled()) << "a one-page folder has no next page";
 
-    click_next();
-    EXPECT_EQ(page_label(), QStringLiteral("2/1"));
-    EXPECT_FALSE(prev_disabled());
+    // A click on the disabled label asks the site for nothing.
+    const int requests = listing_requests();
+    click_window_at(*main_window(), window_point(label(main_controls::kNextPageLabel)));
+    settle();
+    EXPECT_EQ(listing_requests(), requests);
+    EXPECT_EQ(page_label(), QStringLiteral("1/1"));
 
     list_folder(kEmptyFolder);
     EXPECT_EQ(report().row_count(), 0);
     EXPECT_EQ(page_label(), QStringLiteral("1/0"));
     EXPECT_TRUE(prev_disabled());
+    EXPECT_TRUE(next_disabled());
     expect_run_ended();
 }
 
