@@ -10,6 +10,7 @@ namespace {
 
 std::atomic<bool> cancelled{false};
 std::atomic<long long> stall_ms{kDefaultStallTimeout.count()};
+std::atomic<long long> connect_ms{kConnectTimeout.count()};
 
 }  // namespace
 
@@ -34,6 +35,14 @@ std::chrono::milliseconds stall_timeout() {
 
 void set_stall_timeout_for_tests(std::chrono::milliseconds timeout) {
     stall_ms.store(timeout.count());
+}
+
+std::chrono::milliseconds connect_timeout() {
+    return std::chrono::milliseconds(connect_ms.load());
+}
+
+void set_connect_timeout_for_tests(std::chrono::milliseconds timeout) {
+    connect_ms.store(timeout.count());
 }
 
 }  // namespace pelvaro

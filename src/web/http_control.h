@@ -20,11 +20,15 @@ void rearm_exchanges();
 
 // An exchange that receives nothing for this long ends with what it has read.
 constexpr std::chrono::milliseconds kDefaultStallTimeout{30000};
-// Giving up on a connection that is not made.
+// Giving up on a connection that is not made; the name lookup counts towards it.
 constexpr std::chrono::milliseconds kConnectTimeout{10000};
 
 std::chrono::milliseconds stall_timeout();
 // Shortens (or restores) the stall time-out; for tests.
 void set_stall_timeout_for_tests(std::chrono::milliseconds timeout);
+
+std::chrono::milliseconds connect_timeout();
+// Shortens (or restores) the connect time-out; for tests.
+void set_connect_timeout_for_tests(std::chrono::milliseconds timeout);
 
 }  // namespace pelvaro

@@ -26,6 +26,10 @@ HttpTransfer::HttpTransfer(std::size_t header_limit) : headers_(header_limit) {
     curl_easy_setopt(easy_, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(easy_, CURLOPT_XFERINFOFUNCTION, &HttpTransfer::on_progress);
     curl_easy_setopt(easy_, CURLOPT_XFERINFODATA, this);
+    // libcurl looks names up on a thread of its own and would wait for that
+    // thread when the transfer ends early (cancelled, timed out), for as long as
+    // the lookup takes; with this it leaves the thread to finish on its own.
+    curl_easy_setopt(easy_, CURLOPT_QUICK_EXIT, 1L);
 }
 
 HttpTransfer::~HttpTransfer() {
