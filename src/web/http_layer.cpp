@@ -191,6 +191,10 @@ std::size_t HttpRequest::read(std::uint8_t* buffer, std::size_t size) {
     return transfer_->read(buffer, size);
 }
 
+bool HttpRequest::ran_out_of_time() const {
+    return transfer_->ran_out_of_time();
+}
+
 bool HttpRequest::query_raw_headers(char* buffer, std::size_t capacity) {
     const HeaderBlock& block = transfer_->header_block();
     if (!block.complete() || block.too_long() || block.text().size() + 1 > capacity)

@@ -8,8 +8,8 @@
 namespace pelvaro {
 namespace {
 
-// How long one wait for the socket may last: the stall time-out and the
-// cancel switch are checked at least this often.
+// How long one wait for the socket may last: the stall time-out, the
+// deadline and the cancel switch are checked at least this often.
 constexpr int kPollMs = 100;
 
 }  // namespace
@@ -46,6 +46,7 @@ void HttpTransfer::start() {
         return;
     started_ = true;
     note_activity();
+    deadline_ = last_activity_ + exchange_deadline();
     attached_ = curl_multi_add_handle(multi_, easy_) == CURLM_OK;
     if (!attached_)
         done_ = true;
@@ -73,7 +74,9 @@ const HeaderBlock& HttpTransfer::header_block() {
 }
 
 void HttpTransfer::pump() {
-    if (exchanges_cancelled() || stalled()) {
+    if (past_deadline())
+        out_of_time_ = true;
+    if (out_of_time_ || exchanges_cancelled() || stalled()) {
         finish();
         return;
     }
