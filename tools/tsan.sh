@@ -10,7 +10,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-tests=(http_two_threads_test page_fetch_test http_layer_test http_bad_server_test codepage_test)
+tests=(http_two_threads_test page_fetch_test http_layer_test http_bad_server_test
+    http_slow_lookup_test codepage_test)
 
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELVARO_TSAN=ON \
     -DPELVARO_BUILD_GUI=OFF -DPELVARO_BUILD_BENCH=OFF >/dev/null

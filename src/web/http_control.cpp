@@ -10,6 +10,8 @@ namespace {
 
 std::atomic<bool> cancelled{false};
 std::atomic<long long> stall_ms{kDefaultStallTimeout.count()};
+std::atomic<long long> connect_ms{kConnectTimeout.count()};
+std::atomic<long long> deadline_ms{kDefaultExchangeDeadline.count()};
 
 }  // namespace
 
@@ -34,6 +36,22 @@ std::chrono::milliseconds stall_timeout() {
 
 void set_stall_timeout_for_tests(std::chrono::milliseconds timeout) {
     stall_ms.store(timeout.count());
+}
+
+std::chrono::milliseconds connect_timeout() {
+    return std::chrono::milliseconds(connect_ms.load());
+}
+
+void set_connect_timeout_for_tests(std::chrono::milliseconds timeout) {
+    connect_ms.store(timeout.count());
+}
+
+std::chrono::milliseconds exchange_deadline() {
+    return std::chrono::milliseconds(deadline_ms.load());
+}
+
+void set_exchange_deadline_for_tests(std::chrono::milliseconds deadline) {
+    deadline_ms.store(deadline.count());
 }
 
 }  // namespace pelvaro

@@ -151,7 +151,7 @@ void HttpRequest::set_behaviour(const HttpSession& session, std::uint32_t flags)
     CURL* easy = transfer_->easy();
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_USERAGENT, session.agent().c_str());
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(kConnectTimeout.count()));
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connect_timeout().count()));
     // No cache and no cookie engine exist here: cookies travel only in the
     // header text, and every request goes to the server.
     const bool follow = (flags & kRequestNoAutoRedirect) == 0;
@@ -189,6 +189,10 @@ void HttpRequest::set_body(const Text& verb, const ByteBuffer* body) {
 
 std::size_t HttpRequest::read(std::uint8_t* buffer, std::size_t size) {
     return transfer_->read(buffer, size);
+}
+
+bool HttpRequest::ran_out_of_time() const {
+    return transfer_->ran_out_of_time();
 }
 
 bool HttpRequest::query_raw_headers(char* buffer, std::size_t capacity) {

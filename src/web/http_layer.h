@@ -81,6 +81,8 @@ public:
     // `buffer` when they fit in `capacity` bytes and returns true; otherwise,
     // or when there is no block, leaves the buffer as it is and returns false.
     bool query_raw_headers(char* buffer, std::size_t capacity);
+    // True when the exchange deadline ended the response before its end.
+    bool ran_out_of_time() const;
 
 private:
     HttpRequest() = default;

@@ -8,8 +8,8 @@
 namespace pelvaro {
 namespace {
 
-// How long one wait for the socket may last: the stall time-out and the
-// cancel switch are checked at least this often.
+// How long one wait for the socket may last: the stall time-out, the
+// deadline and the cancel switch are checked at least this often.
 constexpr int kPollMs = 100;
 
 }  // namespace
@@ -26,6 +26,10 @@ HttpTransfer::HttpTransfer(std::size_t header_limit) : headers_(header_limit) {
     curl_easy_setopt(easy_, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(easy_, CURLOPT_XFERINFOFUNCTION, &HttpTransfer::on_progress);
     curl_easy_setopt(easy_, CURLOPT_XFERINFODATA, this);
+    // libcurl looks names up on a thread of its own and would wait for that
+    // thread when the transfer ends early (cancelled, timed out), for as long as
+    // the lookup takes; with this it leaves the thread to finish on its own.
+    curl_easy_setopt(easy_, CURLOPT_QUICK_EXIT, 1L);
 }
 
 HttpTransfer::~HttpTransfer() {
@@ -42,6 +46,7 @@ void HttpTransfer::start() {
         return;
     started_ = true;
     note_activity();
+    deadline_ = last_activity_ + exchange_deadline();
     attached_ = curl_multi_add_handle(multi_, easy_) == CURLM_OK;
     if (!attached_)
         done_ = true;
@@ -69,7 +74,9 @@ const HeaderBlock& HttpTransfer::header_block() {
 }
 
 void HttpTransfer::pump() {
-    if (exchanges_cancelled() || stalled()) {
+    if (past_deadline())
+        out_of_time_ = true;
+    if (out_of_time_ || exchanges_cancelled() || stalled()) {
         finish();
         return;
     }

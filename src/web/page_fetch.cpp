@@ -123,6 +123,9 @@ ByteBuffer http_request(const PageFetch& fetch) {
     ByteBuffer body = read_body(*request);
     OutArg<Text> raw_headers(fetch.raw_headers);
     *raw_headers = query_raw_headers(*request);
+    // A response the deadline cut off is a failed fetch, not a short page.
+    if (request->ran_out_of_time())
+        body.clear();
     request.reset();
     connection.reset();
     session.reset();

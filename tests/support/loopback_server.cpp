@@ -9,6 +9,7 @@
 #include <strings.h>
 #include <cstring>
 #include <stdexcept>
+#include <thread>
 
 namespace pelvaro::test {
 namespace {
@@ -211,9 +212,22 @@ void LoopbackServer::finish(int fd, const Reply& reply) {
                    send_all(fd, reply.stream_piece.data(), reply.stream_piece.size())) {
             }
             break;
+        case Reply::Then::trickle:
+            trickle(fd, reply);
+            break;
         case Reply::Then::close:
         case Reply::Then::keep_alive:
             break;
+    }
+}
+
+void LoopbackServer::trickle(int fd, const Reply& reply) {
+    while (!stopping_ && !reply.stream_piece.empty()) {
+        for (const char byte : reply.stream_piece) {
+            if (stopping_ || !send_all(fd, &byte, 1))
+                return;
+            std::this_thread::sleep_for(reply.trickle_gap);
+        }
     }
 }
 

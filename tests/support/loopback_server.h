@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -21,10 +22,12 @@ struct Reply {
         reset,           // abort the connection (TCP RST)
         stall,           // send nothing more and hold the connection open
         stream_forever,  // send `stream_piece` over and over until the peer goes
+        trickle,         // the same, one byte every `trickle_gap`
     };
     std::string bytes;
     Then then = Then::close;
     std::string stream_piece{};
+    std::chrono::milliseconds trickle_gap{200};
 };
 
 // An HTTP/1.1 response with a Content-Length header and the given extra
@@ -61,6 +64,7 @@ private:
     void serve(int fd);
     bool read_request(int fd, std::string& buffer, std::string& request);
     void finish(int fd, const Reply& reply);
+    void trickle(int fd, const Reply& reply);
 
     Handler handler_;
     int listen_fd_ = -1;

@@ -60,7 +60,10 @@ std::string patterned(std::size_t size) {
 class BadServerTest : public ::testing::Test {
 protected:
     void SetUp() override { http_global_init(); }
-    void TearDown() override { set_stall_timeout_for_tests(kDefaultStallTimeout); }
+    void TearDown() override {
+        set_stall_timeout_for_tests(kDefaultStallTimeout);
+        set_exchange_deadline_for_tests(kDefaultExchangeDeadline);
+    }
 };
 
 TEST_F(BadServerTest, ClosedMidBodyKeepsTheBytesRead) {
@@ -136,6 +139,49 @@ TEST_F(BadServerTest, SilentServerEndsAfterTheStallTimeout) {
         const Outcome outcome = exchange_with_guard(server);
         EXPECT_EQ(view_of(outcome.body), c.body);
     }
+}
+
+// A server that sends a byte every 200 ms never trips the stall time-out. The
+// deadline ends the exchange about when it falls due, and a response it cut
+// off counts as a failed fetch: nothing of it is returned. A slow response
+// that ends before the deadline is kept whole.
+TEST_F(BadServerTest, TricklingServerEndsAtTheDeadlineWithAnEmptyBody) {
+    struct Case {
+        const char* name;
+        std::string head;
+        std::string trickled;
+        std::chrono::milliseconds deadline;
+        const char* body;
+    };
+    const std::string long_body = "HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n";
+    for (const Case& c :
+         {Case{"in the body", long_body + "first bytes", "x", 1500ms, ""},
+          Case{"in the header block", "HTTP/1.1 200 OK\r\nX-Slow: ", "y", 1500ms, ""},
+          Case{"in chunks", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n", "1\r\nz\r\n",
+               1500ms, ""},
+          Case{"ending before the deadline", "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\n",
+               "slow.", 4000ms, "slow."}}) {
+        SCOPED_TRACE(c.name);
+        set_exchange_deadline_for_tests(c.deadline);
+        LoopbackServer server(Reply{c.head, Reply::Then::trickle, c.trickled});
+        const auto started = std::chrono::steady_clock::now();
+        const Outcome outcome = exchange_with_guard(server);
+        const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now() - started);
+        EXPECT_LE(took.count(), (c.deadline + 1s).count());
+        EXPECT_EQ(view_of(outcome.body), c.body);
+    }
+    set_exchange_deadline_for_tests(1500ms);
+    LoopbackServer server(Reply{long_body + "first bytes", Reply::Then::trickle, "x"});
+    auto text = std::async(std::launch::async, [&server] {
+        return fetch_page_text({Text(std::string_view(server.url("/")))});
+    });
+    if (text.wait_for(30s) != std::future_status::ready) {
+        ADD_FAILURE() << "the exchange did not end";
+        cancel_all_exchanges();
+    }
+    EXPECT_EQ(text.get(), Text(""));
+    rearm_exchanges();
 }
 
 TEST_F(BadServerTest, BrokenChunkedEncodingKeepsTheGoodChunks) {
