@@ -14,6 +14,7 @@
 #include "kit/label_ex.h"
 #include "kit/ui_post.h"
 #include "kit/window_ex.h"
+#include "notice_heights.h"
 #include "started_program.h"
 #include "support/window_clicks.h"
 #include "web/codepage.h"
@@ -132,17 +133,7 @@ TEST_F(NoticeTest, CloseAndOkOnlyHideAndTheNextNoticeUsesTheSameWindow) {
 // The OK button takes the user's click wherever the height rule puts it: the label that
 // reaches far below the window never stands in its way.
 TEST_F(NoticeTest, TheOkButtonHidesTheNoticeAtEveryHeight) {
-    const std::string texts[] = {
-        "",
-        std::string(49, 'a'),
-        std::string(50, 'a'),
-        std::string(99, 'a'),
-        std::string(100, 'a'),
-        "a\r\nb",
-        "a\r\n\r\nb",
-        std::string(100, 'a') + "\r\n" + std::string(98, 'b'),
-    };
-    for (const std::string& text : texts) {
+    for (const std::string& text : testing::notice_texts_of_every_height()) {
         SCOPED_TRACE(text);
         show_notice(gbk("标题"), gbk(text));
         ASSERT_TRUE(notice_window()->isVisible());

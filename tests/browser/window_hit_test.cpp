@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "browser/browse_harness.h"
+#include "browser/notice_heights.h"
 #include "browser/popup_menu.h"
 #include "browser/window_ids.h"
 #include "kit/button_ex.h"
@@ -129,17 +130,7 @@ protected:
 
 TEST_F(WindowHitTest, TheNoticeAtEveryHeight) {
     start(site_);
-    const std::string texts[] = {
-        "",
-        std::string(49, 'a'),
-        std::string(50, 'a'),
-        std::string(99, 'a'),
-        std::string(100, 'a'),
-        "a\r\nb",
-        "a\r\n\r\nb",
-        std::string(100, 'a') + "\r\n" + std::string(98, 'b'),
-    };
-    for (const std::string& text : texts) {
+    for (const std::string& text : notice_texts_of_every_height()) {
         show_notice(local("标题"), local(text.c_str()));
         SCOPED_TRACE("notice height " + std::to_string(notice_window()->height()));
         expect_every_click_reaches(*notice_window(), {notice_controls::kOkButton, "close"});
