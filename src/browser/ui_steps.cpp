@@ -53,17 +53,13 @@ void UiSteps::drain() {
     // keeps the order, so the later one leaves the work to it.
     if (draining_)
         return;
-    // Once the program is ending, nothing more changes on screen.
-    if (kit::program_ending()) {
-        discard();
-        return;
-    }
     draining_ = true;
     const auto deadline = std::chrono::steady_clock::now() + kSliceBudget;
     for (;;) {
         std::function<void()> step;
         {
             std::lock_guard<std::mutex> lock(mutex_);
+            // Once the program is ending, nothing more changes on screen.
             if (queue_.empty() || kit::program_ending()) {
                 queue_.clear();
                 drain_pending_ = false;

@@ -30,25 +30,21 @@ std::vector<SiteFolder> folders() {
     return {{"51", "图书", 3}, {"52", "空文件夹", 0}};
 }
 
-Reply page_reply(const std::string& html) {
-    return Reply{
-        test::http_response("HTTP/1.1 200 OK", {"Content-Type: text/html; charset=utf-8"}, html)};
-}
-
 Reply reply_for(Answer answer, const std::string& page) {
     switch (answer) {
         case Answer::kPage:
-            return page_reply(page);
+            return test::html_page_reply(page);
         case Answer::kEmptyBody:
-            return page_reply("");
+            return test::html_page_reply("");
         case Answer::kReset:
             return Reply{"", Reply::Then::reset};
         case Answer::kClose:
             return Reply{"", Reply::Then::close};
         case Answer::kNotTheSite:
-            return page_reply("<html><body><h1>维护中</h1></body></html>");
+            return test::html_page_reply("<html><body><h1>维护中</h1></body></html>");
         case Answer::kBlockPage:
-            return page_reply(test::block_page(local_to_utf8(block_page_marker()).bytes()));
+            return test::html_page_reply(
+                test::block_page(local_to_utf8(block_page_marker()).bytes()));
     }
     return Reply{};
 }

@@ -8,10 +8,6 @@ namespace {
 
 const char kHtml[] = "Content-Type: text/html; charset=utf-8";
 
-Reply page_reply(const std::string& body) {
-    return Reply{http_response("HTTP/1.1 200 OK", {kHtml}, body)};
-}
-
 Reply not_found() {
     return Reply{http_response("HTTP/1.1 404 Not Found", {kHtml}, "<html>404</html>")};
 }
@@ -114,11 +110,11 @@ Reply FakeSite::answer(const std::string& request) {
     while (empty_left > 0 && !empty_left_.compare_exchange_weak(empty_left, empty_left - 1)) {
     }
     if (empty_left > 0)
-        return page_reply("");
+        return html_page_reply("");
     if (!every_page.empty())
-        return page_reply(every_page);
+        return html_page_reply(every_page);
     if (starts_with(path, "/space_") && path.find(".html") != std::string::npos)
-        return page_reply(space_page(folders_));
+        return html_page_reply(space_page(folders_));
     if (starts_with(path, "/space.php?")) {
         wait_for_gate();
         if (hold_listings_)
@@ -133,7 +129,7 @@ Reply FakeSite::listing_reply(const std::string& path) const {
     const int page = std::atoi(query_value(path, "pg").c_str());
     for (const SiteFolder& folder : folders_) {
         if (folder.id == id)
-            return page_reply(listing_page(folder, page));
+            return html_page_reply(listing_page(folder, page));
     }
     return not_found();
 }

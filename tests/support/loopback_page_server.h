@@ -12,8 +12,7 @@ namespace pelvaro::testing {
 class LoopbackPageServer {
 public:
     explicit LoopbackPageServer(std::string body = "<html><body></body></html>")
-        : server_(test::Reply{test::http_response(
-              "HTTP/1.1 200 OK", {"Content-Type: text/html; charset=utf-8"}, body)}) {}
+        : server_(test::html_page_reply(body)) {}
 
     int port() const { return server_.port(); }
     // "http://127.0.0.1:<port>/"

@@ -70,6 +70,11 @@ std::string http_response(const std::string& status_line, const std::vector<std:
     return response + body;
 }
 
+Reply html_page_reply(const std::string& html) {
+    return Reply{
+        http_response("HTTP/1.1 200 OK", {"Content-Type: text/html; charset=utf-8"}, html)};
+}
+
 LoopbackServer::LoopbackServer(Handler handler) : handler_(std::move(handler)) {
     listen_fd_ = listen_on_loopback(port_);
     acceptor_ = std::thread([this] { accept_loop(); });

@@ -35,6 +35,9 @@ struct Reply {
 std::string http_response(const std::string& status_line, const std::vector<std::string>& headers,
                           const std::string& body);
 
+// A 200 reply carrying `html` as a UTF-8 page, the way the site serves its pages.
+Reply html_page_reply(const std::string& html);
+
 // A server on 127.0.0.1 (ephemeral port) for the HTTP tests and benchmarks.
 // Each connection runs on its own thread. It records each request's exact
 // bytes (the header block, plus a body of Content-Length bytes) and answers it

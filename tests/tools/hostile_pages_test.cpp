@@ -97,10 +97,8 @@ protected:
     // Serves `body` for every request and scrapes it as its kind of page,
     // timing the scrape and measuring its peak memory above the start.
     Scrape scrape(const HostilePage& hostile) {
-        test::LoopbackServer server([&](const std::string&) {
-            return test::Reply{test::http_response(
-                "HTTP/1.1 200 OK", {"Content-Type: text/html; charset=utf-8"}, hostile.body)};
-        });
+        test::LoopbackServer server(
+            [&](const std::string&) { return test::html_page_reply(hostile.body); });
         root_ = Text(server.url("/"));
         set_site_root_for_testing(root_);
         const bool space = hostile.kind == HostilePage::Kind::space_page;
