@@ -16,6 +16,7 @@
 
 #include "kit/form_window.h"
 #include "kit/layout_loader.h"
+#include "kit/modal_scope.h"
 #include "kit/qt_text.h"
 #include "kit/ui_post.h"
 #include "web/pump.h"
@@ -235,6 +236,7 @@ int message_box(const Text& text, const std::optional<Text>& title) {
                     to_qstring(text), QMessageBox::Ok);
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
+    const ModalScope scope(box);
     return box.exec();
 }
 

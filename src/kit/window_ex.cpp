@@ -62,7 +62,8 @@ void WindowEx::set_buttons(const QString& buttons) {
         button->setCursor(Qt::PointingHandCursor);
         button->setStyleSheet(QStringLiteral(
             "QToolButton { color: #ffffff; border: 0; font-size: 14px; background: transparent; }"
-            "QToolButton:hover { background: rgba(255,255,255,40); }"));
+            "QToolButton:hover { background: rgba(255,255,255,40); }"
+            "QToolButton:disabled { color: rgba(255,255,255,90); }"));
         const QString which = button->objectName();
         connect(button, &QToolButton::clicked, this, [this, which] {
             if (which == QLatin1String("menu")) {
