@@ -203,6 +203,19 @@ TEST_F(DemoSiteTest, ControlAddressSetsTheSwitches) {
     EXPECT_EQ(requests[0], "/space_%E5%BC%A0%E4%B8%89.html");
 }
 
+TEST_F(DemoSiteTest, RequestsAddressListsTheLogOneALine) {
+    const DemoFolder& folder = folder_with(45);
+    listing(folder, 3);
+    fetch(space_page_url(kAccount));
+    fetch(Text(site_->root() + "_control?block=0"));
+    const std::string expected =
+        site_->requests().at(0) + "\n" + "/space_%E5%BC%A0%E4%B8%89.html\n";
+    EXPECT_NE(site_->requests().at(0).find("pg=3"), std::string::npos);
+    // Neither the control request nor the listing of the log itself is logged.
+    EXPECT_EQ(fetch(Text(site_->root() + "_requests")), Text(expected));
+    EXPECT_EQ(fetch(Text(site_->root() + "_requests")), Text(expected));
+}
+
 TEST_F(DemoSiteTest, PageHookServesCustomBodies) {
     site_->set_page_hook(
         [](const std::string& path, const std::string& query) -> std::optional<std::string> {

@@ -55,6 +55,7 @@ struct DemoSite::Impl {
 
     void handle(const httplib::Request& req, httplib::Response& res);
     void control(const httplib::Request& req, httplib::Response& res);
+    void list_requests(httplib::Response& res) const;
     bool serve_switched(httplib::Response& res);
     void serve_site(const httplib::Request& req, httplib::Response& res);
 
@@ -73,6 +74,8 @@ struct DemoSite::Impl {
 void DemoSite::Impl::handle(const httplib::Request& req, httplib::Response& res) {
     if (req.path == "/_control")
         return control(req, res);
+    if (req.path == "/_requests")
+        return list_requests(res);
     PageHook current;
     {
         std::lock_guard<std::mutex> guard(lock);
@@ -106,6 +109,17 @@ void DemoSite::Impl::control(const httplib::Request& req, httplib::Response& res
                         " block=" + std::to_string(block.left()) +
                         " drop=" + std::to_string(drop.left()) + "\n",
                     "text/plain; charset=utf-8");
+}
+
+// The request log, a request a line, for whoever drives the site from outside.
+void DemoSite::Impl::list_requests(httplib::Response& res) const {
+    std::string lines;
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        for (const std::string& target : log)
+            lines += target + "\n";
+    }
+    res.set_content(lines, "text/plain; charset=utf-8");
 }
 
 bool DemoSite::Impl::serve_switched(httplib::Response& res) {

@@ -16,7 +16,8 @@ const char* const kUsage =
     "  --empty N   the first N requests get an empty body\n"
     "  --block N   the first N requests get the rate-limit block page\n"
     "  --drop N    the first N requests lose their connection before the body\n"
-    "While it runs, http://127.0.0.1:PORT/_control?empty=N&block=N&drop=N sets the same.\n";
+    "While it runs, http://127.0.0.1:PORT/_control?empty=N&block=N&drop=N sets the same,\n"
+    "and http://127.0.0.1:PORT/_requests lists the latest requests, one a line.\n";
 
 struct Options {
     int port = -1;
