@@ -5,6 +5,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolButton>
+#include <QWindow>
+#include <utility>
 
 #include "kit/qt_text.h"
 
@@ -13,6 +15,17 @@ namespace {
 
 constexpr int kButtonWidth = 32;
 constexpr int kButtonHeight = 28;
+
+SystemMove& system_move_override() {
+    static SystemMove move;
+    return move;
+}
+
+bool start_system_move(QWindow& window) {
+    if (const SystemMove& move = system_move_override())
+        return move(window);
+    return window.startSystemMove();
+}
 
 QString glyph_for(const QString& name) {
     if (name == QLatin1String("menu"))
@@ -23,6 +36,10 @@ QString glyph_for(const QString& name) {
 }
 
 }  // namespace
+
+void set_system_move_for_testing(SystemMove move) {
+    system_move_override() = std::move(move);
+}
 
 WindowEx::WindowEx(QWidget* parent) : ControlEx(parent) {
     if (parent) {
@@ -150,10 +167,20 @@ void WindowEx::paintEvent(QPaintEvent*) {
 }
 
 void WindowEx::mousePressEvent(QMouseEvent* event) {
+    dragging_ = false;
     if (event->button() != Qt::LeftButton || event->position().y() >= caption_height_)
+        return;
+    if (hand_move_to_window_system())
         return;
     dragging_ = true;
     drag_offset_ = event->globalPosition().toPoint() - window()->frameGeometry().topLeft();
+}
+
+// The window system then follows the pointer until the button is released, and the
+// frame leaves the window's place alone.
+bool WindowEx::hand_move_to_window_system() {
+    QWindow* handle = window()->windowHandle();
+    return handle && start_system_move(*handle);
 }
 
 void WindowEx::mouseMoveEvent(QMouseEvent* event) {

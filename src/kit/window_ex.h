@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 #include "kit/control_ex.h"
 #include "web/text.h"
 
 class QToolButton;
+class QWindow;
 
 namespace pelvaro::kit {
 
@@ -14,7 +16,9 @@ namespace pelvaro::kit {
 // the caption controls the layout names in `buttons` ("menu", "minimise", "close",
 // separated by commas). The menu control raises frame_event with the value 1; the
 // minimise control minimises the window; the close control sends the window a close
-// request. Dragging the caption bar moves the window.
+// request. Dragging the caption bar moves the window: the window system moves it where
+// the platform takes the move (on Wayland only the compositor may place a window), and
+// the frame moves it itself where the platform refuses.
 class WindowEx : public ControlEx {
     Q_OBJECT
     Q_PROPERTY(QString title READ title_string WRITE set_title_string)
@@ -60,6 +64,7 @@ protected:
 
 private:
     void place_buttons();
+    bool hand_move_to_window_system();
 
     QString title_;
     QString buttons_;
@@ -71,5 +76,12 @@ private:
     bool dragging_ = false;
     QPoint drag_offset_;
 };
+
+// Hands a drag of the top-level `window` to the window system; false where the platform
+// does not take it.
+using SystemMove = std::function<bool(QWindow& window)>;
+// Replaces how caption drags are handed to the window system (QWindow::startSystemMove);
+// an empty function restores it.
+void set_system_move_for_testing(SystemMove move);
 
 }  // namespace pelvaro::kit
