@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Pelvaro needs that are missing, and nothing else.
-# Usage: tools/install-deps.sh [build|run]   (build: build and test; run: also a display server)
+# Usage: tools/install-deps.sh [build|run]
+#   build: build and test; run: also a virtual display server and Qt's Wayland platform,
+#   so that the program runs on Wayland in a Wayland session.
 set -euo pipefail
 
 build_packages=(
@@ -11,7 +13,7 @@ build_packages=(
     fonts-wqy-microhei
     clang libclang-rt-14-dev
 )
-run_packages=(xvfb xauth)
+run_packages=(xvfb xauth qt6-wayland)
 
 wanted=("${build_packages[@]}")
 if [[ "${1:-build}" == run ]]; then
