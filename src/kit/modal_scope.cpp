@@ -17,32 +17,32 @@ bool stays_on_top(const QWidget& window) {
     return window.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
 }
 
-bool is_open_box(const QWidget& window) {
-    return std::any_of(open_scopes().begin(), open_scopes().end(),
-                       [&window](ModalScope* scope) { return &scope->box() == &window; });
-}
-
 // A window of the program that the user sees and could click: a shown top-level widget
-// other than a popup menu, a tool tip or a modal box of the kit.
+// other than a popup menu or a tool tip. The box of an enclosing scope counts: the box
+// opened over it blocks its input as it blocks every other window's.
 bool is_program_window(const QWidget& widget) {
-    if (!widget.isWindow() || !widget.isVisible() || is_open_box(widget))
+    if (!widget.isWindow() || !widget.isVisible())
         return false;
     const Qt::WindowType type = widget.windowType();
     return type != Qt::Popup && type != Qt::ToolTip && type != Qt::Desktop;
 }
 
-std::vector<QWidget*> shown_program_windows() {
+std::vector<QWidget*> shown_program_windows(const QWidget& box) {
     std::vector<QWidget*> windows;
     for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (is_program_window(*widget))
+        if (widget != &box && is_program_window(*widget))
             windows.push_back(widget);
     }
     return windows;
 }
 
-// The window that stands on top: one that stays on top before one that does not, and
-// among those the active window.
+// The window that stands on top: the box of an enclosing scope, which stands over all the
+// others; else one that stays on top before one that does not, and among those the
+// active window.
 QWidget* window_on_top(const std::vector<QWidget*>& windows) {
+    QWidget* enclosing_box = ModalScope::open_box();
+    if (std::find(windows.begin(), windows.end(), enclosing_box) != windows.end())
+        return enclosing_box;
     QWidget* top = nullptr;
     for (QWidget* window : windows) {
         const bool higher_layer = top && stays_on_top(*window) && !stays_on_top(*top);
@@ -65,7 +65,8 @@ void stack_box_over(QWidget& box, QWidget& window) {
 }  // namespace
 
 ModalScope::ModalScope(QWidget& box) : box_(box) {
-    const std::vector<QWidget*> windows = shown_program_windows();
+    const std::vector<QWidget*> windows = shown_program_windows(box_);
+    QWidget* const top = window_on_top(windows);
     open_scopes().push_back(this);
     // The flag must be set before the box has a native window: changing it later would
     // hide the box.
@@ -73,7 +74,7 @@ ModalScope::ModalScope(QWidget& box) : box_(box) {
                     [](QWidget* window) { return stays_on_top(*window); })) {
         box_.setWindowFlag(Qt::WindowStaysOnTopHint);
     }
-    if (QWidget* top = window_on_top(windows))
+    if (top)
         stack_box_over(box_, *top);
     for (QWidget* window : windows)
         hold_under(*window);
@@ -84,8 +85,14 @@ ModalScope::~ModalScope() {
     qApp->removeEventFilter(this);
     auto& scopes = open_scopes();
     scopes.erase(std::remove(scopes.begin(), scopes.end(), this), scopes.end());
+    // The enclosing box, still open, keeps what this one held, all but itself.
+    ModalScope* enclosing = scopes.empty() ? nullptr : scopes.back();
     for (const QPointer<QWidget>& window : disabled_) {
-        if (window)
+        if (!window)
+            continue;
+        if (enclosing && window != &enclosing->box())
+            enclosing->take_over(*window);
+        else
             window->setEnabled(true);
     }
 }
@@ -106,6 +113,14 @@ bool ModalScope::eventFilter(QObject* watched, QEvent* event) {
     stack_box_over(box_, *window);
     box_.raise();
     return false;
+}
+
+// A window an inner box held stays disabled while this box is open, and this box stands
+// over it as over a window shown while it is open.
+void ModalScope::take_over(QWidget& window) {
+    disabled_.emplace_back(&window);
+    if (window.isVisible())
+        stack_box_over(box_, window);
 }
 
 void ModalScope::hold_under(QWidget& window) {

@@ -21,7 +21,9 @@ namespace pelvaro::kit {
 //   box.
 //
 // Scopes nest: only the innermost one, the box the user sees, acts on windows shown
-// while it is open. Make one on the stack before the box's message loop runs.
+// while it is open. An inner box holds the outer box too; when it closes, the outer box is
+// enabled again and keeps the other windows the inner one held. Make one on the stack
+// before the box's message loop runs.
 class ModalScope : public QObject {
 public:
     explicit ModalScope(QWidget& box);
@@ -38,6 +40,7 @@ protected:
 
 private:
     void hold_under(QWidget& window);
+    void take_over(QWidget& window);
 
     QWidget& box_;
     std::vector<QPointer<QWidget>> disabled_;
