@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Pelvaro needs that are missing, and nothing else.
-# Usage: tools/install-deps.sh [build|run]
-#   build: build and test; run: also a virtual display server and Qt's Wayland platform,
-#   so that the program runs on Wayland in a Wayland session.
+# Usage: tools/install-deps.sh [build|test|run]
+#   build: build and run the unit tests;
+#   test: also what the real-display stage needs: a virtual X server, a window manager,
+#   the X tools that drive and read it, and Python to run the stage;
+#   run: also a virtual display server and Qt's Wayland platform, so that the program
+#   runs on Wayland in a Wayland session.
 set -euo pipefail
 
 build_packages=(
@@ -13,12 +16,16 @@ build_packages=(
     fonts-wqy-microhei
     clang libclang-rt-14-dev
 )
+test_packages=(xvfb xauth openbox xdotool x11-utils xclip python3)
 run_packages=(xvfb xauth qt6-wayland)
 
 wanted=("${build_packages[@]}")
-if [[ "${1:-build}" == run ]]; then
-    wanted+=("${run_packages[@]}")
-fi
+case "${1:-build}" in
+    build) ;;
+    test) wanted+=("${test_packages[@]}") ;;
+    run) wanted+=("${run_packages[@]}") ;;
+    *) echo "usage: $0 [build|test|run]" >&2; exit 2 ;;
+esac
 
 missing=()
 for pkg in "${wanted[@]}"; do

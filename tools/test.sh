@@ -1,19 +1,27 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Pelvaro and runs every test twice: once in a
-# plain build and once under AddressSanitizer and UndefinedBehaviorSanitizer.
+# plain build and once under AddressSanitizer and UndefinedBehaviorSanitizer. The plain
+# build's program also goes through the real-display stage: on an X server of its own
+# with a window manager, against the demo site, driven with the mouse.
 # Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash tools/install-deps.sh build
+bash tools/install-deps.sh test
 
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
 
+# The plain build's program browses the demo site that the real-display stage starts.
+stage_site_root="http://127.0.0.1:18931/"
+
 echo "== plain build =="
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELVARO_SITE_ROOT="$stage_site_root"
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
+
+echo "== real-display stage: the program on Xvfb with openbox, driven with the mouse =="
+bash tools/display-stage.sh build
 
 echo "== AddressSanitizer and UndefinedBehaviorSanitizer build =="
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DPELVARO_SANITIZE=ON -DPELVARO_BUILD_BENCH=OFF

@@ -1,0 +1,108 @@
+"""The real program on the stage's display: its windows as the X server has them, the
+points a user clicks on them, the clipboard and the URLs it handed to the desktop."""
+
+import os
+import stat
+import subprocess
+from pathlib import Path
+
+import processes
+
+# The program's windows, told apart by what the X server knows of them: the welcome box by
+# its title, the others by their stored widths.
+BOX_TITLE = "提示"
+WIDTHS = {"main": 750, "about": 642, "notice": 368}
+
+# Points a user clicks, from a window's top-left corner (negative: from its far edge).
+MAIN = {
+    "listing view": (195, 30),   # toolbar button 1
+    "menu": (670, 14),           # the frame's caption controls
+    "close": (734, 14),
+    "caption": (450, 20),        # a free spot of the caption bar, right of the toolbar
+    "next page": (720, 484),
+    "previous page": (624, 484),
+}
+FOLDER_ITEM = (60, 78, 30)       # x, y of item 1, and the step to the next item
+REPORT_ROW = (103, 26)           # y of row 1, and the step to the next row
+REPORT_COLUMN = {"name": 300, "download": 642, "copy": 702}
+NOTICE = {"ok": (312, -34), "close": (-16, 14), "caption": (120, 14)}
+BOX = {"ok": (-52, -25)}
+ABOUT = {"close": (-16, 14), "caption": (300, 14)}
+MENU_ITEM_ABOUT = (30, 14)       # from the pointer where the menu pops up
+
+
+def kind_of(window):
+    if window.name == BOX_TITLE:
+        return "box"
+    for kind, width in WIDTHS.items():
+        if window.width == width:
+            return kind
+    return "other"
+
+
+def folder_point(main, item):
+    x, y, step = FOLDER_ITEM
+    return main.point(x, y + step * (item - 1))
+
+
+def cell_point(main, row, column):
+    y, step = REPORT_ROW
+    return main.point(REPORT_COLUMN[column], y + step * (row - 1))
+
+
+_OPENER = """#!/bin/sh
+# Stands in for the desktop's URL opener: records what the program hands it.
+printf '%s\\n' "$*" >> "{record}"
+"""
+
+
+class Program:
+    def __init__(self, executable, x, env, work_dir, name):
+        self.executable = executable
+        self.x = x
+        self.work_dir = Path(work_dir)
+        self.name = name
+        self._env = dict(env)
+        self._process = None
+        self.opened_record = self.work_dir / f"{name}-opened.txt"
+
+    def start(self):
+        opener_dir = self.work_dir / "opener"
+        opener_dir.mkdir(parents=True, exist_ok=True)
+        opener = opener_dir / "xdg-open"
+        opener.write_text(_OPENER.format(record=self.opened_record))
+        opener.chmod(opener.stat().st_mode | stat.S_IXUSR | stat.S_IXGRP | stat.S_IXOTH)
+        self.opened_record.write_text("")
+        env = dict(self._env)
+        env["PATH"] = f"{opener_dir}{os.pathsep}{env.get('PATH', '')}"
+        self._process = processes.start([str(self.executable)],
+                                        self.work_dir / f"{self.name}-program.log", env=env)
+
+    def stop(self):
+        processes.stop(self._process)
+
+    @property
+    def pid(self):
+        return self._process.pid
+
+    def exit_code(self):
+        """The exit code, or None while it runs."""
+        return self._process.poll()
+
+    def windows(self):
+        """The program's mapped windows."""
+        return [w for w in self.x.windows_of(self.pid) if w.mapped]
+
+    def stacked_windows(self):
+        """The program's mapped windows from the bottom of the stack to its top."""
+        shown = {w.id: w for w in self.windows()}
+        return [shown[i] for i in self.x.stacking() if i in shown]
+
+    def opened(self):
+        return self.opened_record.read_text().splitlines()
+
+
+def describe(windows):
+    if not windows:
+        return "no window of the program mapped"
+    return "; ".join(f"{kind_of(w)} {w.describe()}" for w in windows)

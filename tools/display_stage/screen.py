@@ -1,0 +1,80 @@
+"""The X screen as the X server holds it: Xvfb writes its frame buffer to a file in XWD
+format (-fbdir), which this module reads, samples and saves as PNG."""
+
+import struct
+import zlib
+from pathlib import Path
+
+# The 25 big-endian 32-bit fields that open an XWD file.
+_HEADER_FIELDS = (
+    "header_size file_version pixmap_format pixmap_depth width height xoffset byte_order "
+    "bitmap_unit bitmap_bit_order bitmap_pad bits_per_pixel bytes_per_line visual_class "
+    "red_mask green_mask blue_mask bits_per_rgb colormap_entries ncolors window_width "
+    "window_height window_x window_y window_bdrwidth"
+).split()
+_COLOUR_ENTRY_BYTES = 12
+
+
+def _shift_of(mask):
+    shift = 0
+    while mask and not mask & 1:
+        mask >>= 1
+        shift += 1
+    return shift
+
+
+class Screenshot:
+    """One picture of the screen: width, height and a pixel reader."""
+
+    def __init__(self, data):
+        header = dict(zip(_HEADER_FIELDS, struct.unpack(">25I", data[:100])))
+        if header["bits_per_pixel"] != 32:
+            raise ValueError("only 32-bit frame buffers are read")
+        if any(m not in (0xFF, 0xFF00, 0xFF0000, 0xFF000000) for m in (
+                header["red_mask"], header["green_mask"], header["blue_mask"])):
+            raise ValueError("only frame buffers with a byte a channel are read")
+        self.width = header["width"]
+        self.height = header["height"]
+        self._stride = header["bytes_per_line"]
+        self._offset = header["header_size"] + header["ncolors"] * _COLOUR_ENTRY_BYTES
+        self._order = "<" if header["byte_order"] == 0 else ">"
+        self._masks = [header[k] for k in ("red_mask", "green_mask", "blue_mask")]
+        self._shifts = [_shift_of(m) for m in self._masks]
+        self._data = data
+
+    def pixel(self, x, y):
+        """The (red, green, blue) colour at x, y."""
+        at = self._offset + y * self._stride + x * 4
+        (value,) = struct.unpack_from(self._order + "I", self._data, at)
+        return tuple((value & m) >> s for m, s in zip(self._masks, self._shifts))
+
+    def rows(self):
+        """Each row as packed RGB bytes."""
+        # Each channel is one byte of the 32-bit pixel; which byte follows from its mask
+        # and the frame buffer's byte order.
+        lanes = [s // 8 if self._order == "<" else 3 - s // 8 for s in self._shifts]
+        for y in range(self.height):
+            start = self._offset + y * self._stride
+            pixels = self._data[start : start + self.width * 4]
+            row = bytearray(self.width * 3)
+            for channel, lane in enumerate(lanes):
+                row[channel::3] = pixels[lane::4]
+            yield bytes(row)
+
+    def save_png(self, path):
+        raw = b"".join(b"\x00" + row for row in self.rows())
+
+        def chunk(kind, body):
+            crc = zlib.crc32(kind + body) & 0xFFFFFFFF
+            return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", crc)
+
+        header = struct.pack(">IIBBBBB", self.width, self.height, 8, 2, 0, 0, 0)
+        png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header)
+        png += chunk(b"IDAT", zlib.compress(raw, 1)) + chunk(b"IEND", b"")
+        Path(path).write_bytes(png)
+        return path
+
+
+def take(frame_buffer_file):
+    """Reads the screen from Xvfb's frame buffer file."""
+    return Screenshot(Path(frame_buffer_file).read_bytes())

@@ -1,0 +1,75 @@
+"""A virtual X display of the stage's own: Xvfb on a free display number, its frame buffer
+in a file, and a window manager on it."""
+
+import os
+import subprocess
+from pathlib import Path
+
+import processes
+
+_SOCKETS = Path("/tmp/.X11-unix")
+
+
+def _display_free(number):
+    return not (_SOCKETS / f"X{number}").exists() and not Path(f"/tmp/.X{number}-lock").exists()
+
+
+class VirtualDisplay:
+    def __init__(self, work_dir, size=(1280, 1024)):
+        self.work_dir = Path(work_dir)
+        self.size = size
+        self.number = None
+        self.frame_buffer_dir = self.work_dir / "frame-buffer"
+        self._server = None
+        self._window_manager = None
+
+    @property
+    def name(self):
+        return f":{self.number}"
+
+    @property
+    def frame_buffer(self):
+        return self.frame_buffer_dir / "Xvfb_screen0"
+
+    def env(self, base=None):
+        env = dict(os.environ if base is None else base)
+        env["DISPLAY"] = self.name
+        env.pop("WAYLAND_DISPLAY", None)
+        return env
+
+    def start(self):
+        self.frame_buffer_dir.mkdir(parents=True, exist_ok=True)
+        for number in range(90, 190):
+            if not _display_free(number):
+                continue
+            self.number = number
+            width, height = self.size
+            self._server = processes.start(
+                ["Xvfb", self.name, "-screen", "0", f"{width}x{height}x24", "-fbdir",
+                 str(self.frame_buffer_dir), "-nolisten", "tcp", "-noreset"],
+                self.work_dir / "xvfb.log")
+            if processes.wait_until(lambda: self._answers() or self._server.poll() is not None, 20):
+                if self._server.poll() is None:
+                    return
+            # Another server took the number first: try the next one.
+            processes.stop(self._server)
+        raise RuntimeError("no free display number for Xvfb (see xvfb.log)")
+
+    def start_window_manager(self, command=("openbox",)):
+        self._window_manager = processes.start(list(command), self.work_dir / "window-manager.log",
+                                               env=self.env())
+        if not processes.wait_until(self._has_window_manager, 20):
+            raise RuntimeError(f"{command[0]} did not take the display")
+
+    def stop(self):
+        processes.stop(self._window_manager)
+        processes.stop(self._server)
+
+    def _answers(self):
+        return subprocess.run(["xdpyinfo"], env=self.env(), stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL).returncode == 0
+
+    def _has_window_manager(self):
+        out = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env(),
+                             capture_output=True, text=True).stdout
+        return "window id" in out
