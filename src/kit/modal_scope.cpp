@@ -102,8 +102,7 @@ QWidget* ModalScope::open_box() {
 }
 
 bool ModalScope::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::Show || !watched->isWidgetType() ||
-        open_scopes().back() != this) {
+    if (event->type() != QEvent::Show || !watched->isWidgetType() || open_scopes().back() != this) {
         return false;
     }
     auto* window = static_cast<QWidget*>(watched);

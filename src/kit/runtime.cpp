@@ -249,6 +249,8 @@ void fatal_error(const QString& message) {
     if (can_show) {
         QMessageBox box(QMessageBox::Critical, QStringLiteral("Pelvaro"), message, QMessageBox::Ok);
         box.setTextFormat(Qt::PlainText);
+        box.setWindowModality(Qt::ApplicationModal);
+        const ModalScope scope(box);
         box.exec();
     }
     std::fflush(nullptr);
