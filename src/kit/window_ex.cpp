@@ -166,14 +166,30 @@ void WindowEx::paintEvent(QPaintEvent*) {
                      Qt::AlignLeft | Qt::AlignVCenter, shown_title());
 }
 
+// A press on the caption bar only arms a drag; the drag starts with the first move of the
+// pointer with the button held. A window system handed the move of a plain click, whose
+// release may already be on its way, would go on following the pointer after it. The
+// window system takes the move from where the pointer is then, so the first motion's
+// pixel or two are not followed.
 void WindowEx::mousePressEvent(QMouseEvent* event) {
-    dragging_ = false;
+    drag_ = Drag::none;
     if (event->button() != Qt::LeftButton || event->position().y() >= caption_height_)
         return;
-    if (hand_move_to_window_system())
-        return;
-    dragging_ = true;
+    drag_ = Drag::pressed;
     drag_offset_ = event->globalPosition().toPoint() - window()->frameGeometry().topLeft();
+}
+
+void WindowEx::mouseMoveEvent(QMouseEvent* event) {
+    if (drag_ == Drag::none || drag_ == Drag::by_window_system)
+        return;
+    if (!event->buttons().testFlag(Qt::LeftButton)) {
+        drag_ = Drag::none;
+        return;
+    }
+    if (drag_ == Drag::pressed)
+        drag_ = hand_move_to_window_system() ? Drag::by_window_system : Drag::by_frame;
+    if (drag_ == Drag::by_frame)
+        window()->move(event->globalPosition().toPoint() - drag_offset_);
 }
 
 // The window system then follows the pointer until the button is released, and the
@@ -183,13 +199,8 @@ bool WindowEx::hand_move_to_window_system() {
     return handle && start_system_move(*handle);
 }
 
-void WindowEx::mouseMoveEvent(QMouseEvent* event) {
-    if (dragging_)
-        window()->move(event->globalPosition().toPoint() - drag_offset_);
-}
-
 void WindowEx::mouseReleaseEvent(QMouseEvent*) {
-    dragging_ = false;
+    drag_ = Drag::none;
 }
 
 }  // namespace pelvaro::kit

@@ -73,7 +73,10 @@ private:
     int caption_height_ = 32;
     int title_left_ = 12;
     QList<QToolButton*> button_widgets_;
-    bool dragging_ = false;
+    // A drag of the caption bar: pressed, not moved yet; then either handed to the window
+    // system or moved by the frame itself.
+    enum class Drag { none, pressed, by_window_system, by_frame };
+    Drag drag_ = Drag::none;
     QPoint drag_offset_;
 };
 

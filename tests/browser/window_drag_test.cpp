@@ -31,13 +31,13 @@ void send_mouse(QWindow& handle, QPoint global, QEvent::Type type, Qt::MouseButt
 }
 
 // Presses the left button at `from` of the top-level `window`, moves the pointer by `by`
-// in a few steps with the button held, and releases it there.
-void drag_window(QWidget& window, QPoint from, QPoint by) {
+// in `steps` steps with the button held, and releases it there.
+void drag_window(QWidget& window, QPoint from, QPoint by, int steps = kDragSteps) {
     QWindow& handle = *window.windowHandle();
     const QPoint start = handle.mapToGlobal(from);
     send_mouse(handle, start, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton);
-    for (int step = 1; step <= kDragSteps; ++step) {
-        send_mouse(handle, start + by * step / kDragSteps, QEvent::MouseMove, Qt::LeftButton,
+    for (int step = 1; step <= steps; ++step) {
+        send_mouse(handle, start + by * step / steps, QEvent::MouseMove, Qt::LeftButton,
                    Qt::NoButton);
     }
     send_mouse(handle, start + by, QEvent::MouseButtonRelease, Qt::NoButton, Qt::LeftButton);
@@ -166,6 +166,23 @@ TEST_F(WindowDragTest, WhereTheWindowSystemTakesTheMoveTheFrameLeavesTheWindowAl
         drag_window(*window, c.caption_point, {120, 70});
         EXPECT_EQ(window->pos(), before);
         EXPECT_EQ(system.asked, std::vector<QWindow*>{window->windowHandle()});
+    }
+}
+
+// A window system handed the move of a click whose release has already come would follow
+// the pointer after it: a click on the caption bar hands it nothing.
+TEST_F(WindowDragTest, AClickOnTheCaptionBarHandsNothingToTheWindowSystem) {
+    SystemMoveRecorder system([](QWindow&) { return true; });
+    for (const DragCase& c : cases_) {
+        SCOPED_TRACE(c.window);
+        kit::FormWindow* window = open_with_frame_at(c, c.caption_point);
+        ASSERT_NE(window, nullptr);
+        system.asked.clear();
+        const QPoint before = window->pos();
+        drag_window(*window, c.caption_point, {0, 0}, 0);
+        drag_window(*window, c.caption_point, {0, 0}, 0);
+        EXPECT_EQ(window->pos(), before);
+        EXPECT_TRUE(system.asked.empty());
     }
 }
 

@@ -229,6 +229,18 @@ def drag_window(stage, program, window, grip, by=(200, 100)):
     return now
 
 
+def click_caption(stage, program, window, grip):
+    """A click on the drag area, then the pointer moved away: the window stays put."""
+    before = (window.x, window.y)
+    stage.x.click(window.point(*grip))
+    stage.x.move(window.point(grip[0] + 150, grip[1] + 120))
+    time.sleep(0.5)
+    now = stage.x.window(window.id)
+    stage.checks.expect(f"a click on the {kind_of(window)} window's caption moves nothing",
+                        now is not None and (now.x, now.y) == before,
+                        now.describe() if now else "gone")
+
+
 def close_main_window(stage, program, main):
     stage.log("- closing the main window")
     stage.x.click(main.point(*MAIN["close"]))

@@ -99,11 +99,15 @@ class XServer:
         self._run("xdotool", "click", "1", check=True)
 
     def drag(self, start, by, steps=10):
-        """Presses the left button at `start`, moves by `by` in steps and lets go."""
+        """Presses the left button at `start`, moves by `by` in steps and lets go. The
+        first motion is a pixel, as a hand's first motion on a mouse is small."""
         self.move(start)
         time.sleep(0.05)
         self._run("xdotool", "mousedown", "1", check=True)
         time.sleep(0.1)
+        nudge = (start[0] + (by[0] > 0) - (by[0] < 0), start[1] + (by[1] > 0) - (by[1] < 0))
+        self.move(nudge)
+        time.sleep(0.05)
         for step in range(1, steps + 1):
             self.move((start[0] + by[0] * step // steps, start[1] + by[1] * step // steps))
             time.sleep(0.03)
