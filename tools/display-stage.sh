@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The real-display stage: runs the program of BUILD_DIR on an X server of its own (Xvfb)
-# with a window manager (openbox), against the demo site, and drives it with the mouse
-# through the X server. BUILD_DIR must be configured with
+# with a window manager (openbox), then on Wayland (Weston in a window of another Xvfb),
+# against the demo site, and drives it with the mouse through the X server. BUILD_DIR must be configured with
 # -DPELVARO_SITE_ROOT=http://127.0.0.1:PORT/ and have built pelvaro and pelvaro-demo-site.
 # The log, the programs' logs and a screenshot of every failed check go to
 # BUILD_DIR/display-stage. Exits non-zero when a check fails.

@@ -13,8 +13,9 @@ class StageFailure(Exception):
 
 
 class Checks:
-    def __init__(self, frame_buffer, out_dir, log):
+    def __init__(self, frame_buffer, out_dir, log, prefix=""):
         self.frame_buffer = frame_buffer
+        self.prefix = prefix
         self.out_dir = Path(out_dir)
         self.log = log
         self._shots = 0
@@ -22,7 +23,7 @@ class Checks:
     def screenshot(self, label):
         self._shots += 1
         name = re.sub(r"[^A-Za-z0-9]+", "-", label).strip("-")[:60]
-        path = self.out_dir / f"{self._shots:02d}-{name}.png"
+        path = self.out_dir / f"{self.prefix}{self._shots:02d}-{name}.png"
         screen.take(self.frame_buffer).save_png(path)
         return path
 

@@ -1,6 +1,7 @@
 """The X screen as the X server holds it: Xvfb writes its frame buffer to a file in XWD
 format (-fbdir), which this module reads, samples and saves as PNG."""
 
+import re
 import struct
 import zlib
 from pathlib import Path
@@ -41,6 +42,22 @@ class Screenshot:
         self._masks = [header[k] for k in ("red_mask", "green_mask", "blue_mask")]
         self._shifts = [_shift_of(m) for m in self._masks]
         self._data = data
+
+    def row_bytes(self, y, x0=0, x1=None):
+        """Row y's pixels from x0 up to x1 (not included), as the frame buffer holds them."""
+        x1 = self.width if x1 is None else x1
+        start = self._offset + y * self._stride
+        return self._data[start + x0 * 4 : start + x1 * 4]
+
+    def colour_bytes(self, colour):
+        """A pattern that matches one pixel of `colour` in row_bytes, whatever its unused byte."""
+        value = 0
+        for channel, mask, shift in zip(colour, self._masks, self._shifts):
+            value |= (channel << shift) & mask
+        used = self._masks[0] | self._masks[1] | self._masks[2]
+        order = "little" if self._order == "<" else "big"
+        data, keep = value.to_bytes(4, order), used.to_bytes(4, order)
+        return b"".join(re.escape(bytes([b])) if k else b"." for b, k in zip(data, keep))
 
     def pixel(self, x, y):
         """The (red, green, blue) colour at x, y."""

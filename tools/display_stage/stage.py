@@ -1,6 +1,7 @@
 """The real-display stage: the real program on an X server of the stage's own with a
 window manager, driven with the mouse through the X server, checked by what the X server,
-the clipboard and the desktop's URL opener show.
+the clipboard and the desktop's URL opener show; then on Wayland, in Weston, checked by
+what the screen shows.
 
 usage: stage.py BUILD_DIR OUT_DIR
 
@@ -8,18 +9,20 @@ BUILD_DIR holds the program (src/pelvaro) and the demo site, built with their si
 on http://127.0.0.1:PORT/. OUT_DIR gets the log, the programs' logs and a screenshot of
 every failed check. Exits 1 when a case fails."""
 
-import os
 import re
 import sys
 import time
 import traceback
+from contextlib import contextmanager
 from pathlib import Path
 
 import screen
 import user_paths as paths
 from checks import Checks, StageFailure
-from program import ABOUT, MAIN, NOTICE, Program
 from demo_site import DemoSite
+from program import ABOUT, MAIN, NOTICE, Program
+from wayland_paths import wayland_pass
+from weston import Weston
 from x11 import XServer
 from xserver import VirtualDisplay
 
@@ -34,6 +37,9 @@ def site_root_of(build_dir):
 
 
 class Stage:
+    """The demo site, the log, and the desktop the current pass runs on: its X server, the
+    mouse on it and the checks that read its screen."""
+
     def __init__(self, build_dir, out_dir):
         self.build_dir = Path(build_dir)
         self.out_dir = Path(out_dir)
@@ -41,11 +47,11 @@ class Stage:
         self._log = open(self.out_dir / "stage.log", "w", encoding="utf-8")
         self._started = time.monotonic()
         self.site_root, port = site_root_of(build_dir)
-        self.display = VirtualDisplay(self.out_dir)
         self.site = DemoSite(self.build_dir / "tools/demo-site/pelvaro-demo-site", port,
                              self.out_dir / "demo-site.log")
-        self.checks = Checks(self.display.frame_buffer, self.out_dir, self.log)
+        self.display = None
         self.x = None
+        self.checks = None
         self._programs = []
 
     def log(self, line):
@@ -54,14 +60,26 @@ class Stage:
         self._log.write(line + "\n")
         self._log.flush()
 
-    def program_env(self):
-        env = self.display.env()
-        env["QT_QPA_PLATFORM"] = "xcb"
-        return env
+    @contextmanager
+    def desktop(self, name, window_manager=True):
+        """An X server of the pass's own, with openbox unless told otherwise."""
+        self.display = VirtualDisplay(self.out_dir / name)
+        try:
+            self.display.start()
+            if window_manager:
+                self.display.start_window_manager()
+            self.x = XServer(self.display.env())
+            self.checks = Checks(self.display.frame_buffer, self.out_dir, self.log, f"{name}-")
+            yield self.display
+        finally:
+            self.stop_programs()
+            self.display.stop()
 
-    def start_program(self, name):
-        program = Program(self.build_dir / "src/pelvaro", self.x, self.program_env(),
-                          self.out_dir, name)
+    def start_program(self, name, env=None):
+        if env is None:
+            env = self.display.env()
+            env["QT_QPA_PLATFORM"] = "xcb"
+        program = Program(self.build_dir / "src/pelvaro", self.x, env, self.out_dir, name)
         program.start()
         self._programs.append(program)
         return program
@@ -75,17 +93,13 @@ class Stage:
         self._programs.clear()
 
     def __enter__(self):
-        self.display.start()
-        self.display.start_window_manager()
-        self.x = XServer(self.display.env())
         self.site.start()
-        self.log(f"display {self.display.name} with openbox; demo site at {self.site_root}")
+        self.log(f"demo site at {self.site_root}")
         return self
 
     def __exit__(self, *exc):
         self.stop_programs()
         self.site.stop()
-        self.display.stop()
         self._log.close()
 
 
@@ -122,7 +136,7 @@ def start_up_with_notice(name, prepare, restore=None):
     return case
 
 
-CASES = [
+X11_CASES = [
     ("the site fine: start, list, page, copy, download, about, drag, close", site_fine),
     ("the block page at start", start_up_with_notice(
         "block-at-start", lambda stage: stage.site.control(block=1))),
@@ -133,23 +147,49 @@ CASES = [
 ]
 
 
+def wayland_case(stage):
+    weston = Weston(stage.display, stage.out_dir / "wayland")
+    weston.start()
+    try:
+        wayland_pass(stage, weston)
+    finally:
+        stage.stop_programs()
+        weston.stop()
+
+
+WAYLAND_CASES = [
+    ("on Wayland: the box, a folder, the copy notice, the about window, drags, close",
+     wayland_case),
+]
+
+
+def run_case(stage, title, case):
+    started = time.monotonic()
+    stage.log(f"== {title}")
+    try:
+        case(stage)
+        stage.log(f"   passed in {time.monotonic() - started:.1f} s")
+        return True
+    except StageFailure as failure:
+        stage.log(f"   FAILED: {failure}")
+    except Exception:
+        stage.log("   FAILED with an error:\n" + traceback.format_exc())
+    finally:
+        stage.stop_programs()
+        stage.site.control()
+    return False
+
+
 def run(build_dir, out_dir):
     failed = []
     with Stage(build_dir, out_dir) as stage:
-        for title, case in CASES:
-            started = time.monotonic()
-            stage.log(f"== {title}")
-            try:
-                case(stage)
-                stage.log(f"   passed in {time.monotonic() - started:.1f} s")
-            except StageFailure as failure:
-                stage.log(f"   FAILED: {failure}")
-                failed.append(title)
-            except Exception:
-                stage.log("   FAILED with an error:\n" + traceback.format_exc())
-                failed.append(title)
-            stage.stop_programs()
-            stage.site.control()
+        with stage.desktop("x11") as display:
+            stage.log(f"X11 pass: display {display.name} with openbox")
+            failed += [title for title, case in X11_CASES if not run_case(stage, title, case)]
+        # Weston is the window system here: no X window manager.
+        with stage.desktop("wayland", window_manager=False) as display:
+            stage.log(f"Wayland pass: Weston on display {display.name}")
+            failed += [title for title, case in WAYLAND_CASES if not run_case(stage, title, case)]
         stage.log("failed: " + "; ".join(failed) if failed else "every case passed")
     return 1 if failed else 0
 

@@ -15,7 +15,7 @@ def _display_free(number):
 
 
 class VirtualDisplay:
-    def __init__(self, work_dir, size=(1280, 1024)):
+    def __init__(self, work_dir, size=(1600, 1200)):
         self.work_dir = Path(work_dir)
         self.size = size
         self.number = None
