@@ -155,48 +155,44 @@ TEST_F(WindowDragTest, WhereThePlatformRefusesTheFrameMovesEachWindowByTheDrag) 
     }
 }
 
-TEST_F(WindowDragTest, WhereTheWindowSystemTakesTheMoveTheFrameLeavesTheWindowAlone) {
-    SystemMoveRecorder system([](QWindow&) { return true; });
-    for (const DragCase& c : cases_) {
-        SCOPED_TRACE(c.window);
-        kit::FormWindow* window = open_with_frame_at(c, c.caption_point);
-        ASSERT_NE(window, nullptr);
-        system.asked.clear();
-        const QPoint before = window->pos();
-        drag_window(*window, c.caption_point, {120, 70});
-        EXPECT_EQ(window->pos(), before);
-        EXPECT_EQ(system.asked, std::vector<QWindow*>{window->windowHandle()});
-    }
-}
+// Gestures after which the window stays where it is as far as the frame goes: the window
+// system has the drag, or there is no drag to hand it.
+struct StillGesture {
+    const char* what;
+    bool system_takes_moves;
+    bool below_caption;
+    QPoint by;
+    int steps;
+    bool handed_over;
+};
 
-// A window system handed the move of a click whose release has already come would follow
-// the pointer after it: a click on the caption bar hands it nothing.
-TEST_F(WindowDragTest, AClickOnTheCaptionBarHandsNothingToTheWindowSystem) {
-    SystemMoveRecorder system([](QWindow&) { return true; });
-    for (const DragCase& c : cases_) {
-        SCOPED_TRACE(c.window);
-        kit::FormWindow* window = open_with_frame_at(c, c.caption_point);
-        ASSERT_NE(window, nullptr);
-        system.asked.clear();
-        const QPoint before = window->pos();
-        drag_window(*window, c.caption_point, {0, 0}, 0);
-        drag_window(*window, c.caption_point, {0, 0}, 0);
-        EXPECT_EQ(window->pos(), before);
-        EXPECT_TRUE(system.asked.empty());
-    }
-}
+const StillGesture kStillGestures[] = {
+    {"a caption drag the window system takes", true, false, {120, 70}, kDragSteps, true},
+    // A window system handed the move of a click whose release has already come would
+    // follow the pointer after it.
+    {"a click on the caption bar", true, false, {0, 0}, 0, false},
+    {"a drag below the caption bar", false, true, {120, 70}, kDragSteps, false},
+};
 
-TEST_F(WindowDragTest, APressBelowTheCaptionBarMovesNothing) {
-    SystemMoveRecorder system(platform_answer);
-    for (const DragCase& c : cases_) {
-        SCOPED_TRACE(c.window);
-        kit::FormWindow* window = open_with_frame_at(c, c.below_caption);
-        ASSERT_NE(window, nullptr);
-        system.asked.clear();
-        const QPoint before = window->pos();
-        drag_window(*window, c.below_caption, {120, 70});
-        EXPECT_EQ(window->pos(), before);
-        EXPECT_TRUE(system.asked.empty());
+TEST_F(WindowDragTest, TheFrameMovesNothingWhenTheWindowSystemHasTheDragOrThereIsNone) {
+    for (const StillGesture& gesture : kStillGestures) {
+        SystemMoveRecorder system([&gesture](QWindow& window) {
+            return gesture.system_takes_moves || platform_answer(window);
+        });
+        for (const DragCase& c : cases_) {
+            SCOPED_TRACE(std::string(gesture.what) + ", " + c.window);
+            const QPoint point = gesture.below_caption ? c.below_caption : c.caption_point;
+            kit::FormWindow* window = open_with_frame_at(c, point);
+            ASSERT_NE(window, nullptr);
+            system.asked.clear();
+            const QPoint before = window->pos();
+            drag_window(*window, point, gesture.by, gesture.steps);
+            EXPECT_EQ(window->pos(), before);
+            const std::vector<QWindow*> handed = gesture.handed_over
+                                                     ? std::vector<QWindow*>{window->windowHandle()}
+                                                     : std::vector<QWindow*>{};
+            EXPECT_EQ(system.asked, handed);
+        }
     }
 }
 
