@@ -41,8 +41,9 @@ class Stage:
     mouse on it and the checks that read its screen."""
 
     def __init__(self, build_dir, out_dir):
-        self.build_dir = Path(build_dir)
-        self.out_dir = Path(out_dir)
+        # Absolute, since they reach other programs' command lines and PATH.
+        self.build_dir = Path(build_dir).resolve()
+        self.out_dir = Path(out_dir).resolve()
         self.out_dir.mkdir(parents=True, exist_ok=True)
         self._log = open(self.out_dir / "stage.log", "w", encoding="utf-8")
         self._started = time.monotonic()
