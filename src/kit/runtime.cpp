@@ -96,6 +96,15 @@ void bring_forward(FormWindow& window) {
     window.activateWindow();
 }
 
+// Runs a box of the kit: modal to the whole program, shown as plain text, standing above
+// the program's other windows while it is open.
+int run_modal_box(QMessageBox& box) {
+    box.setTextFormat(Qt::PlainText);
+    box.setWindowModality(Qt::ApplicationModal);
+    const ModalScope scope(box);
+    return box.exec();
+}
+
 }  // namespace
 
 void start_up() {
@@ -234,10 +243,7 @@ int message_box(const Text& text, const std::optional<Text>& title) {
         return QMessageBox::Ok;
     QMessageBox box(QMessageBox::Information, title ? to_qstring(*title) : QStringLiteral("提示"),
                     to_qstring(text), QMessageBox::Ok);
-    box.setTextFormat(Qt::PlainText);
-    box.setWindowModality(Qt::ApplicationModal);
-    const ModalScope scope(box);
-    return box.exec();
+    return run_modal_box(box);
 }
 
 void fatal_error(const QString& message) {
@@ -248,10 +254,7 @@ void fatal_error(const QString& message) {
                           qobject_cast<QApplication*>(QCoreApplication::instance());
     if (can_show) {
         QMessageBox box(QMessageBox::Critical, QStringLiteral("Pelvaro"), message, QMessageBox::Ok);
-        box.setTextFormat(Qt::PlainText);
-        box.setWindowModality(Qt::ApplicationModal);
-        const ModalScope scope(box);
-        box.exec();
+        run_modal_box(box);
     }
     std::fflush(nullptr);
     std::_Exit(255);  // -1 as the process status byte

@@ -197,12 +197,17 @@ def block_page_on_a_listing(stage, program, main):
     wait_only_main(stage, program)
 
 
-def open_about_window(stage, program, main):
-    stage.log("- the about window, through the menu")
+def choose_about_in_menu(stage, main):
+    """Opens the frame's menu and chooses its first item, "关于软件"."""
     menu_control = main.point(*MAIN["menu"])
     stage.x.click(menu_control)
     time.sleep(0.3)
     stage.x.click((menu_control[0] + MENU_ITEM_ABOUT[0], menu_control[1] + MENU_ITEM_ABOUT[1]))
+
+
+def open_about_window(stage, program, main):
+    stage.log("- the about window, through the menu")
+    choose_about_in_menu(stage, main)
     return wait_window(stage, program, "about", "the about window is mapped")
 
 
@@ -211,22 +216,30 @@ def close_about_window(stage, program, about):
     wait_unmapped(stage, program, about, "the about window closes by its close control")
 
 
-def drag_window(stage, program, window, grip, by=(200, 100)):
-    """Drags the window by a point of its drag area and checks it moved by the drag."""
-    before = (window.x, window.y)
+def drag_and_check(stage, window, grip, by, place_of, what):
+    """Drags `window` by a point of its drag area and checks, through place_of(window)
+    (the window where it is now, or None), that it moved by the drag."""
     stage.x.drag(window.point(*grip), by)
-    want = (before[0] + by[0], before[1] + by[1])
+    want = (window.x + by[0], window.y + by[1])
 
     def probe():
-        now = stage.x.window(window.id)
-        moved = now is not None and abs(now.x - want[0]) <= 3 and abs(now.y - want[1]) <= 3
-        return moved, (now.describe() if now else "gone")
+        now = place_of(window)
+        if now is not None and abs(now.x - want[0]) <= 3 and abs(now.y - want[1]) <= 3:
+            return True, now
+        return False, (now.describe() if now else "not found")
 
-    stage.checks.wait_for(f"a drag of {by} moves the {kind_of(window)} window by the drag",
-                          probe, limit=10)
-    now = stage.x.window(window.id)
-    stage.log(f"    moved by ({now.x - before[0]}, {now.y - before[1]})")
+    now = stage.checks.wait_for(f"a drag of {by} moves the {what} window by the drag", probe,
+                                limit=10, interval=0.2)
+    stage.log(f"    moved by ({now.x - window.x}, {now.y - window.y})")
     return now
+
+
+def drag_window(stage, program, window, grip, by=(200, 100)):
+    def place_of(w):
+        now = stage.x.window(w.id)
+        return now if now is not None and now.mapped else None
+
+    return drag_and_check(stage, window, grip, by, place_of, kind_of(window))
 
 
 def click_caption(stage, program, window, grip):

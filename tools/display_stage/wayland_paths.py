@@ -5,8 +5,8 @@ import time
 
 import frame_finder
 import processes
-from program import ABOUT, BOX, MAIN, MENU_ITEM_ABOUT, NOTICE, cell_point, folder_point
-from user_paths import BOOKS_FOLDER
+from program import ABOUT, BOX, MAIN, NOTICE, cell_point, folder_point
+from user_paths import BOOKS_FOLDER, choose_about_in_menu, close_main_window, drag_and_check
 from weston import BACKGROUND
 from x11 import Window
 
@@ -71,18 +71,11 @@ def close_welcome_box(stage, wayland):
 
 
 def drag_on_screen(stage, wayland, window, grip, by):
-    stage.x.drag(window.point(*grip), by)
-    want = (window.x + by[0], window.y + by[1])
+    def place_of(w):
+        found = wayland.windows().get(w.name)
+        return as_window(w.name, found) if found else None
 
-    def probe():
-        now = wayland.windows().get(window.name)
-        moved = now is not None and abs(now[0] - want[0]) <= 3 and abs(now[1] - want[1]) <= 3
-        return moved, now
-
-    place = stage.checks.wait_for(f"a drag of {by} moves the {window.name} window by the drag",
-                                  probe, limit=10, interval=0.2)
-    stage.log(f"    moved by ({place[0] - window.x}, {place[1] - window.y})")
-    return as_window(window.name, place)
+    return drag_and_check(stage, window, grip, by, place_of, window.name)
 
 
 def drag_by_caption(stage, wayland, window, grip, by=(200, 100)):
@@ -119,15 +112,9 @@ def wayland_pass(stage, weston):
     stage.x.click(notice.point(*NOTICE["ok"]))
     wait_gone(stage, wayland, "notice", "the notice closes by 确 定")
     stage.log("- the about window, through the menu, dragged and closed")
-    menu_control = main.point(*MAIN["menu"])
-    stage.x.click(menu_control)
-    time.sleep(0.3)
-    stage.x.click((menu_control[0] + MENU_ITEM_ABOUT[0], menu_control[1] + MENU_ITEM_ABOUT[1]))
+    choose_about_in_menu(stage, main)
     about = wait_located(stage, wayland, "about")
     about = drag_by_caption(stage, wayland, about, ABOUT["caption"])
     stage.x.click(about.point(*ABOUT["close"]))
     wait_gone(stage, wayland, "about", "the about window closes by its close control")
-    stage.log("- closing the main window")
-    stage.x.click(main.point(*MAIN["close"]))
-    stage.checks.wait_for("closing the main window ends the program with exit code 0",
-                          lambda: (program.exit_code() == 0, f"exit code {program.exit_code()}"))
+    close_main_window(stage, program, main)
