@@ -1,6 +1,8 @@
 #include "kit/window_ex.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
@@ -16,15 +18,31 @@ namespace {
 constexpr int kButtonWidth = 32;
 constexpr int kButtonHeight = 28;
 
-SystemMove& system_move_override() {
-    static SystemMove move;
-    return move;
+std::optional<WindowSystemStandIn>& window_system_stand_in() {
+    static std::optional<WindowSystemStandIn> stand_in;
+    return stand_in;
+}
+
+// A Wayland client may not place its own windows: only the compositor moves them, and it
+// ties a move to the press that started it. Elsewhere the frame places its window itself,
+// exactly; an X window manager handed a move whose button is already up would follow the
+// free pointer until the next click.
+bool only_window_system_places_windows() {
+    if (const auto& stand_in = window_system_stand_in())
+        return stand_in->places_windows;
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
 bool start_system_move(QWindow& window) {
-    if (const SystemMove& move = system_move_override())
-        return move(window);
+    if (const auto& stand_in = window_system_stand_in())
+        return stand_in->move && stand_in->move(window);
     return window.startSystemMove();
+}
+
+// Whether the window system took the move of `window`.
+bool hand_move_to_window_system(QWidget& window) {
+    QWindow* handle = window.windowHandle();
+    return handle && only_window_system_places_windows() && start_system_move(*handle);
 }
 
 QString glyph_for(const QString& name) {
@@ -37,8 +55,8 @@ QString glyph_for(const QString& name) {
 
 }  // namespace
 
-void set_system_move_for_testing(SystemMove move) {
-    system_move_override() = std::move(move);
+void set_window_system_for_testing(std::optional<WindowSystemStandIn> stand_in) {
+    window_system_stand_in() = std::move(stand_in);
 }
 
 WindowEx::WindowEx(QWidget* parent) : ControlEx(parent) {
@@ -166,37 +184,43 @@ void WindowEx::paintEvent(QPaintEvent*) {
                      Qt::AlignLeft | Qt::AlignVCenter, shown_title());
 }
 
-// A press on the caption bar only arms a drag; the drag starts with the first move of the
-// pointer with the button held. A window system handed the move of a plain click, whose
-// release may already be on its way, would go on following the pointer after it. The
-// window system takes the move from where the pointer is then, so the first motion's
-// pixel or two are not followed.
+// A press on the caption bar only arms a drag. It becomes one once the pointer has moved
+// the start-drag distance with the button held; a press that moves less before its
+// release is a click, so a hand's jiggle moves nothing.
 void WindowEx::mousePressEvent(QMouseEvent* event) {
     drag_ = Drag::none;
     if (event->button() != Qt::LeftButton || event->position().y() >= caption_height_)
         return;
     drag_ = Drag::pressed;
-    drag_offset_ = event->globalPosition().toPoint() - window()->frameGeometry().topLeft();
+    press_global_ = event->globalPosition();
+    press_window_place_ = window()->frameGeometry().topLeft();
 }
 
 void WindowEx::mouseMoveEvent(QMouseEvent* event) {
     if (drag_ == Drag::none || drag_ == Drag::by_window_system)
         return;
+    // A move without the button is past a release this frame never got.
     if (!event->buttons().testFlag(Qt::LeftButton)) {
         drag_ = Drag::none;
         return;
     }
-    if (drag_ == Drag::pressed)
-        drag_ = hand_move_to_window_system() ? Drag::by_window_system : Drag::by_frame;
-    if (drag_ == Drag::by_frame)
-        window()->move(event->globalPosition().toPoint() - drag_offset_);
+    const QPointF moved = event->globalPosition() - press_global_;
+    if (drag_ == Drag::pressed) {
+        if (moved.toPoint().manhattanLength() < QApplication::startDragDistance())
+            return;
+        start_drag();
+        if (drag_ == Drag::by_window_system)
+            return;
+    }
+    // The grabbed point stays under the pointer: the window moves by what the pointer has
+    // moved since the press, the motions before the drag started included.
+    window()->move(press_window_place_ + moved.toPoint());
 }
 
-// The window system then follows the pointer until the button is released, and the
-// frame leaves the window's place alone.
-bool WindowEx::hand_move_to_window_system() {
-    QWindow* handle = window()->windowHandle();
-    return handle && start_system_move(*handle);
+// The window system takes the move from the press, so it keeps the grabbed point under
+// the pointer too, and follows the pointer until the release.
+void WindowEx::start_drag() {
+    drag_ = hand_move_to_window_system(*window()) ? Drag::by_window_system : Drag::by_frame;
 }
 
 void WindowEx::mouseReleaseEvent(QMouseEvent*) {

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 
 #include "kit/control_ex.h"
 #include "web/text.h"
@@ -16,9 +17,11 @@ namespace pelvaro::kit {
 // the caption controls the layout names in `buttons` ("menu", "minimise", "close",
 // separated by commas). The menu control raises frame_event with the value 1; the
 // minimise control minimises the window; the close control sends the window a close
-// request. Dragging the caption bar moves the window: the window system moves it where
-// the platform takes the move (on Wayland only the compositor may place a window), and
-// the frame moves it itself where the platform refuses.
+// request. Dragging the caption bar moves the window: a press becomes a drag once the
+// pointer has moved the platform's start-drag distance with the button held, and the
+// grabbed point then stays under the pointer until the release. The frame moves the
+// window itself, except where only the window system may place windows (Wayland), which
+// is handed the move at that moment.
 class WindowEx : public ControlEx {
     Q_OBJECT
     Q_PROPERTY(QString title READ title_string WRITE set_title_string)
@@ -64,7 +67,7 @@ protected:
 
 private:
     void place_buttons();
-    bool hand_move_to_window_system();
+    void start_drag();
 
     QString title_;
     QString buttons_;
@@ -73,18 +76,26 @@ private:
     int caption_height_ = 32;
     int title_left_ = 12;
     QList<QToolButton*> button_widgets_;
-    // A drag of the caption bar: pressed, not moved yet; then either handed to the window
-    // system or moved by the frame itself.
-    enum class Drag { none, pressed, by_window_system, by_frame };
+    // A press on the caption bar: pressed, not moved far enough yet; then a drag that the
+    // frame follows itself or that the window system has.
+    enum class Drag { none, pressed, by_frame, by_window_system };
     Drag drag_ = Drag::none;
-    QPoint drag_offset_;
+    // Where the press was on the screen, and where the window was then.
+    QPointF press_global_;
+    QPoint press_window_place_;
 };
 
-// Hands a drag of the top-level `window` to the window system; false where the platform
-// does not take it.
+// Hands a drag of the top-level `window` to the window system; false where it does not
+// take it.
 using SystemMove = std::function<bool(QWindow& window)>;
-// Replaces how caption drags are handed to the window system (QWindow::startSystemMove);
-// an empty function restores it.
-void set_system_move_for_testing(SystemMove move);
+// A stand-in for the window system in tests: whether only it may place windows, and its
+// move.
+struct WindowSystemStandIn {
+    bool places_windows = false;
+    SystemMove move;
+};
+// Puts `stand_in` in the window system's place for caption drags; nullopt restores the
+// platform's own (only a Wayland compositor places windows; QWindow::startSystemMove).
+void set_window_system_for_testing(std::optional<WindowSystemStandIn> stand_in);
 
 }  // namespace pelvaro::kit

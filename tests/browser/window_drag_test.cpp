@@ -1,9 +1,14 @@
 // Dragging the program's three windows by their caption bars, the way a user's hand does
 // it: a press at a point of the top-level window, the pointer moved with the button held,
-// and the release. Where the window system takes the move the frame leaves the window
-// alone; where it refuses (as the offscreen platform does) the frame moves the window by
-// the drag. A press below the caption bar, or on a caption control, moves nothing.
+// and the release, each step played in turn or queued together as the events of a hand
+// that moved while the program was busy. A press becomes a drag only once the pointer has
+// moved the start-drag distance with the button held; the grabbed point then stays under
+// the pointer, and once the button is up nothing moves the window. Where the frame places
+// its window (X11, offscreen) it moves it by the drag; where only the window system may
+// place windows (Wayland) the move is handed to it, once, and the frame moves nothing. A
+// press below the caption bar, or on a caption control, moves nothing.
 
+#include <QApplication>
 #include <QMenu>
 #include <QToolButton>
 #include <QWindow>
@@ -14,56 +19,31 @@
 #include "browser/popup_menu.h"
 #include "browser/window_ids.h"
 #include "kit/menu_ex.h"
+#include "support/mouse_gestures.h"
 
 namespace pelvaro::testing {
 namespace {
 
-constexpr int kDragSteps = 5;
-
-// Delivers one mouse event to the top-level `handle` with the pointer at `global` on the
-// screen; the point in the window follows wherever the window is at that moment.
-void send_mouse(QWindow& handle, QPoint global, QEvent::Type type, Qt::MouseButtons buttons,
-                Qt::MouseButton button) {
-    static int timestamp = 5000000;
-    timestamp += 500;  // far apart, so two presses never make a double click
-    qt_handleMouseEvent(&handle, handle.mapFromGlobal(global), global, buttons, button, type,
-                        Qt::NoModifier, timestamp);
-}
-
-// Presses the left button at `from` of the top-level `window`, moves the pointer by `by`
-// in `steps` steps with the button held, and releases it there.
-void drag_window(QWidget& window, QPoint from, QPoint by, int steps = kDragSteps) {
-    QWindow& handle = *window.windowHandle();
-    const QPoint start = handle.mapToGlobal(from);
-    send_mouse(handle, start, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton);
-    for (int step = 1; step <= steps; ++step) {
-        send_mouse(handle, start + by * step / steps, QEvent::MouseMove, Qt::LeftButton,
-                   Qt::NoButton);
-    }
-    send_mouse(handle, start + by, QEvent::MouseButtonRelease, Qt::NoButton, Qt::LeftButton);
-    kit::process_pending_events();
-}
-
-// Stands in for the window system's move: records the windows a drag is handed to and
-// answers as told, or as the platform answers.
+// Stands in for the window system: says whether only it may place windows (as on
+// Wayland) or the frame may (as on X11), records the windows a drag is handed to, and
+// answers whether it took the move.
 class SystemMoveRecorder {
 public:
-    explicit SystemMoveRecorder(std::function<bool(QWindow&)> answer) {
-        kit::set_system_move_for_testing([this, answer](QWindow& window) {
-            asked.push_back(&window);
-            return answer(window);
-        });
+    enum Places { frame_places_windows, only_window_system_places };
+
+    SystemMoveRecorder(Places places, bool takes_moves) {
+        kit::set_window_system_for_testing(kit::WindowSystemStandIn{
+            places == only_window_system_places, [this, takes_moves](QWindow& window) {
+                asked.push_back(&window);
+                return takes_moves;
+            }});
     }
-    ~SystemMoveRecorder() { kit::set_system_move_for_testing({}); }
+    ~SystemMoveRecorder() { kit::set_window_system_for_testing(std::nullopt); }
     SystemMoveRecorder(const SystemMoveRecorder&) = delete;
     SystemMoveRecorder& operator=(const SystemMoveRecorder&) = delete;
 
     std::vector<QWindow*> asked;
 };
-
-bool platform_answer(QWindow& window) {
-    return window.startSystemMove();
-}
 
 // One of the program's windows, opened as the user opens it, with a point of its caption
 // bar and one below it where the frame itself takes the press.
@@ -138,8 +118,121 @@ kit::FormWindow* open_with_frame_at(const DragCase& c, QPoint point) {
     return window;
 }
 
-TEST_F(WindowDragTest, WhereThePlatformRefusesTheFrameMovesEachWindowByTheDrag) {
-    SystemMoveRecorder system(platform_answer);
+// How the user's hand moves on a caption bar, from the press point, and what comes of
+// it: how far the window moves where the frame places it, and whether the move is handed
+// to the window system where only it places windows.
+struct DragSequence {
+    const char* what;
+    Gesture gesture;
+    QPoint moved;
+    bool handed_over;
+};
+
+Gesture with_first_motion(QPoint first) {
+    return {{Hand::press, {}},          {Hand::move_held, first},    {Hand::move_held, {40, 15}},
+            {Hand::move_held, {90, 35}}, {Hand::move_held, {150, 60}}, {Hand::release, {150, 60}}};
+}
+
+// The start-drag distance these rows assume is Qt's own, 10 pixels.
+const DragSequence kDragSequences[] = {
+    {"a click with a one-pixel jiggle",
+     {{Hand::press, {}}, {Hand::move_held, {1, 0}}, {Hand::release, {1, 0}}},
+     {0, 0},
+     false},
+    {"a press that moves less than the start-drag distance",
+     {{Hand::press, {}}, {Hand::move_held, {5, 4}}, {Hand::move_held, {-4, 5}}, {Hand::release, {-4, 5}}},
+     {0, 0},
+     false},
+    // Qt delivers the motion first, with the button still held: a one-step drag.
+    {"a release that comes with the first motion",
+     {{Hand::press, {}}, {Hand::release, {25, 10}}},
+     {25, 10},
+     true},
+    {"a first motion of 1 pixel", with_first_motion({1, 0}), {150, 60}, true},
+    {"a first motion of 10 pixels", with_first_motion({10, 0}), {150, 60}, true},
+    {"a first motion of 25 pixels", with_first_motion({25, 10}), {150, 60}, true},
+    {"a one-step drag, then the pointer moved with no button held",
+     {{Hand::press, {}},
+      {Hand::move_held, {25, 10}},
+      {Hand::release, {25, 10}},
+      {Hand::move_free, {90, 40}},
+      {Hand::move_free, {180, 80}}},
+     {25, 10},
+     true},
+    {"a click, then the pointer moved with no button held",
+     {{Hand::press, {}}, {Hand::release, {}}, {Hand::move_free, {60, 30}}, {Hand::move_free, {120, 70}}},
+     {0, 0},
+     false},
+    // A release the frame never got: the pointer is then moved with no button held.
+    {"a press whose release went astray",
+     {{Hand::press, {}}, {Hand::move_free, {30, 10}}, {Hand::move_free, {60, 20}}},
+     {0, 0},
+     false},
+};
+
+// How a gesture reaches the window: each event handled in turn, or all of them queued
+// while the program was busy and handled in one go.
+struct Delivery {
+    const char* what;
+    bool queued;
+};
+
+const Delivery kDeliveries[] = {{"played in turn", false}, {"queued together", true}};
+
+void deliver(kit::FormWindow& window, QPoint from, const Gesture& gesture, const Delivery& how) {
+    if (!how.queued) {
+        play_gesture(window, from, gesture);
+        return;
+    }
+    queue_gesture(window, from, gesture);
+    kit::process_pending_events();
+}
+
+// The window system would take the move, but the frame keeps it: a window manager handed
+// a move whose button is already up would go on following the free pointer.
+TEST_F(WindowDragTest, WhereTheFramePlacesItsWindowTheGrabbedPointStaysUnderThePointer) {
+    ASSERT_EQ(QApplication::startDragDistance(), 10);
+    SystemMoveRecorder system(SystemMoveRecorder::frame_places_windows, true);
+    for (const DragCase& c : cases_) {
+        kit::FormWindow* window = open_with_frame_at(c, c.caption_point);
+        ASSERT_NE(window, nullptr) << c.window;
+        for (const Delivery& how : kDeliveries) {
+            for (const DragSequence& sequence : kDragSequences) {
+                SCOPED_TRACE(std::string(c.window) + ", " + sequence.what + ", " + how.what);
+                system.asked.clear();
+                const QPoint before = window->pos();
+                deliver(*window, c.caption_point, sequence.gesture, how);
+                EXPECT_EQ(window->pos() - before, sequence.moved);
+                EXPECT_TRUE(system.asked.empty());
+            }
+        }
+    }
+}
+
+TEST_F(WindowDragTest, WhereOnlyTheWindowSystemPlacesWindowsItIsHandedEachDragOnce) {
+    SystemMoveRecorder system(SystemMoveRecorder::only_window_system_places, true);
+    for (const DragCase& c : cases_) {
+        kit::FormWindow* window = open_with_frame_at(c, c.caption_point);
+        ASSERT_NE(window, nullptr) << c.window;
+        for (const Delivery& how : kDeliveries) {
+            for (const DragSequence& sequence : kDragSequences) {
+                SCOPED_TRACE(std::string(c.window) + ", " + sequence.what + ", " + how.what);
+                system.asked.clear();
+                const QPoint before = window->pos();
+                deliver(*window, c.caption_point, sequence.gesture, how);
+                EXPECT_EQ(window->pos(), before);
+                const std::vector<QWindow*> handed =
+                    sequence.handed_over ? std::vector<QWindow*>{window->windowHandle()}
+                                         : std::vector<QWindow*>{};
+                EXPECT_EQ(system.asked, handed);
+            }
+        }
+    }
+}
+
+// A window system that refuses the move (a compositor without it) leaves it to the frame.
+TEST_F(WindowDragTest, AMoveTheWindowSystemRefusesIsLeftToTheFrame) {
+    SystemMoveRecorder system(SystemMoveRecorder::only_window_system_places, false);
     for (const DragCase& c : cases_) {
         SCOPED_TRACE(c.window);
         kit::FormWindow* window = open_with_frame_at(c, c.caption_point);
@@ -148,58 +241,30 @@ TEST_F(WindowDragTest, WhereThePlatformRefusesTheFrameMovesEachWindowByTheDrag) 
         const QPoint before = window->pos();
         drag_window(*window, c.caption_point, {120, 70});
         EXPECT_EQ(window->pos(), before + QPoint(120, 70));
-        EXPECT_EQ(system.asked, std::vector<QWindow*>{window->windowHandle()})
-            << "the drag is first offered to the window system, for the top-level window";
-        drag_window(*window, c.caption_point, {-30, -45});
-        EXPECT_EQ(window->pos(), before + QPoint(90, 25)) << "a second drag starts afresh";
+        EXPECT_EQ(system.asked, std::vector<QWindow*>{window->windowHandle()});
     }
 }
 
-// Gestures after which the window stays where it is as far as the frame goes: the window
-// system has the drag, or there is no drag to hand it.
-struct StillGesture {
-    const char* what;
-    bool system_takes_moves;
-    bool below_caption;
-    QPoint by;
-    int steps;
-    bool handed_over;
-};
-
-const StillGesture kStillGestures[] = {
-    {"a caption drag the window system takes", true, false, {120, 70}, kDragSteps, true},
-    // A window system handed the move of a click whose release has already come would
-    // follow the pointer after it.
-    {"a click on the caption bar", true, false, {0, 0}, 0, false},
-    {"a drag below the caption bar", false, true, {120, 70}, kDragSteps, false},
-};
-
-TEST_F(WindowDragTest, TheFrameMovesNothingWhenTheWindowSystemHasTheDragOrThereIsNone) {
-    for (const StillGesture& gesture : kStillGestures) {
-        SystemMoveRecorder system([&gesture](QWindow& window) {
-            return gesture.system_takes_moves || platform_answer(window);
-        });
-        for (const DragCase& c : cases_) {
-            SCOPED_TRACE(std::string(gesture.what) + ", " + c.window);
-            const QPoint point = gesture.below_caption ? c.below_caption : c.caption_point;
-            kit::FormWindow* window = open_with_frame_at(c, point);
-            ASSERT_NE(window, nullptr);
-            system.asked.clear();
-            const QPoint before = window->pos();
-            drag_window(*window, point, gesture.by, gesture.steps);
-            EXPECT_EQ(window->pos(), before);
-            const std::vector<QWindow*> handed = gesture.handed_over
-                                                     ? std::vector<QWindow*>{window->windowHandle()}
-                                                     : std::vector<QWindow*>{};
-            EXPECT_EQ(system.asked, handed);
-        }
+// Without a stand-in the platform decides: the offscreen platform lets the frame place
+// its windows, so the frame moves them, and no drag below the caption bar moves anything.
+TEST_F(WindowDragTest, OnThisPlatformTheFrameMovesEachWindowByACaptionDragAlone) {
+    for (const DragCase& c : cases_) {
+        SCOPED_TRACE(c.window);
+        kit::FormWindow* window = open_with_frame_at(c, c.caption_point);
+        ASSERT_NE(window, nullptr);
+        const QPoint before = window->pos();
+        drag_window(*window, c.caption_point, {120, 70});
+        EXPECT_EQ(window->pos(), before + QPoint(120, 70));
+        ASSERT_TRUE(reaches(frame_of(*window), c.below_caption));
+        drag_window(*window, c.below_caption, {-30, -45});
+        EXPECT_EQ(window->pos(), before + QPoint(120, 70));
     }
 }
 
 // The pointer leaves the control with the button held, so the release clicks nothing: the
 // press and the move do nothing at all.
 TEST_F(WindowDragTest, APressOnACaptionControlStartsNoDrag) {
-    SystemMoveRecorder system(platform_answer);
+    SystemMoveRecorder system(SystemMoveRecorder::only_window_system_places, true);
     for (const DragCase& c : cases_) {
         kit::FormWindow* window = c.open();
         ASSERT_NE(window, nullptr) << c.window;
@@ -221,7 +286,7 @@ TEST_F(WindowDragTest, APressOnACaptionControlStartsNoDrag) {
 
 // A click on a caption control does what the control does, and never moves its window.
 TEST_F(WindowDragTest, AClickOnACaptionControlDoesOnlyWhatTheControlDoes) {
-    SystemMoveRecorder system(platform_answer);
+    SystemMoveRecorder system(SystemMoveRecorder::only_window_system_places, true);
     const struct {
         const char* what;
         std::function<kit::FormWindow*()> open;
