@@ -93,6 +93,7 @@ void register_program_windows() {
                          &bind_notice_window);
     kit::register_layout(kAboutWindowId, QStringLiteral(":/layouts/about_window.ui"),
                          &bind_about_window);
+    kit::set_main_window_id(kMainWindowId);
 }
 
 }  // namespace pelvaro

@@ -1,11 +1,10 @@
 #include "kit/form_window.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QKeyEvent>
-#include <QScreen>
 
 #include "kit/qt_text.h"
+#include "kit/window_placement.h"
 
 namespace pelvaro::kit {
 
@@ -38,11 +37,7 @@ void FormWindow::set_size(int width, int height) {
 void FormWindow::centre_on_screen() {
     if (isMinimized() || isMaximized())
         showNormal();
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QRect area = screen->geometry();
-    move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2);
+    move(centred_place(size()));
 }
 
 void FormWindow::apply_stored_attributes() {

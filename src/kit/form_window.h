@@ -10,9 +10,9 @@ namespace pelvaro::kit {
 // A top-level window built from a layout. It has no system frame: a WindowEx on it
 // paints the skin, the caption bar and the caption controls.
 //
-// The layout stores the window's attributes as properties: centred (created centred on
-// the screen at its stored size), visibleAtLoad, stayOnTop, inTaskbar, escCloses and
-// handCursor.
+// The layout stores the window's attributes as properties: centred (created centred at
+// its stored size, see window_placement.h), visibleAtLoad, stayOnTop, inTaskbar,
+// escCloses and handCursor.
 //
 // Events: the created handler runs once, when the window is loaded; a close request
 // (the frame's close control, the system's close command, Esc where the layout allows
@@ -45,8 +45,9 @@ public:
     void set_visible(bool visible) { setVisible(visible); }
     void set_height(int height);
     void set_size(int width, int height);
-    // Moves the window so that it is centred on the screen at its current size, restoring
-    // it first when it is minimised or maximised.
+    // Moves the window so that it is centred at its current size on the monitor that
+    // shows the main window (window_placement.h), restoring it first when it is minimised
+    // or maximised.
     void centre_on_screen();
 
     bool centred() const { return centred_; }

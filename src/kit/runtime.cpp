@@ -16,7 +16,7 @@
 
 #include "kit/form_window.h"
 #include "kit/layout_loader.h"
-#include "kit/modal_scope.h"
+#include "kit/modal_box.h"
 #include "kit/qt_text.h"
 #include "kit/ui_post.h"
 #include "web/pump.h"
@@ -41,6 +41,7 @@ std::vector<std::function<void()>>& exit_routines() {
     return routines;
 }
 
+std::optional<WindowId> main_window_id;
 std::optional<int> ending_code;
 // Set with ending_code; workers read it (posts to the UI thread stop once it is set).
 std::atomic<bool> ending{false};
@@ -94,15 +95,6 @@ void bring_forward(FormWindow& window) {
         window.showNormal();
     window.raise();
     window.activateWindow();
-}
-
-// Runs a box of the kit: modal to the whole program, shown as plain text, standing above
-// the program's other windows while it is open.
-int run_modal_box(QMessageBox& box) {
-    box.setTextFormat(Qt::PlainText);
-    box.setWindowModality(Qt::ApplicationModal);
-    const ModalScope scope(box);
-    return box.exec();
 }
 
 }  // namespace
@@ -164,6 +156,14 @@ FormWindow* load_window(WindowId id) {
 FormWindow* loaded_window(WindowId id) {
     const auto found = layouts().find(id);
     return found == layouts().end() ? nullptr : found->second.window.data();
+}
+
+void set_main_window_id(WindowId id) {
+    main_window_id = id;
+}
+
+FormWindow* program_main_window() {
+    return main_window_id ? loaded_window(*main_window_id) : nullptr;
 }
 
 void destroy_loaded_windows() {
@@ -241,9 +241,8 @@ void reset_ending_for_testing() {
 int message_box(const Text& text, const std::optional<Text>& title) {
     if (program_ending())
         return QMessageBox::Ok;
-    QMessageBox box(QMessageBox::Information, title ? to_qstring(*title) : QStringLiteral("提示"),
-                    to_qstring(text), QMessageBox::Ok);
-    return run_modal_box(box);
+    return run_modal_box(QMessageBox::Information,
+                         title ? to_qstring(*title) : QStringLiteral("提示"), to_qstring(text));
 }
 
 void fatal_error(const QString& message) {
@@ -253,8 +252,7 @@ void fatal_error(const QString& message) {
     const bool can_show = !reporting.exchange(true) && on_ui_thread() &&
                           qobject_cast<QApplication*>(QCoreApplication::instance());
     if (can_show) {
-        QMessageBox box(QMessageBox::Critical, QStringLiteral("Pelvaro"), message, QMessageBox::Ok);
-        run_modal_box(box);
+        run_modal_box(QMessageBox::Critical, QStringLiteral("Pelvaro"), message);
     }
     std::fflush(nullptr);
     std::_Exit(255);  // -1 as the process status byte

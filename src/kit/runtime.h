@@ -30,12 +30,12 @@ void start_up();
 void register_layout(WindowId id, const QString& path, WindowBinder bind = {});
 void register_layout_data(WindowId id, const QByteArray& ui, WindowBinder bind = {});
 
-// Loads window `id`: builds it from its layout, binds it, places it (centred on the
-// screen at its stored size when the layout says so), runs its created handler and
-// shows it when the layout stores it visible. A window that is loaded already is not
-// built again: it is restored when minimised and brought forward, and its created
-// handler does not run again. Throws std::runtime_error for an unknown id or a layout
-// that cannot be built.
+// Loads window `id`: builds it from its layout, binds it, places it (centred at its
+// stored size when the layout says so, see window_placement.h), runs its created handler
+// and shows it when the layout stores it visible; a window shown takes the keyboard. A window that
+// is loaded already is not built again: it is restored when minimised and brought forward, and its
+// created handler does not run again. Throws std::runtime_error for an unknown id or a layout that
+// cannot be built.
 //
 // A loaded window whose close request is granted is no longer loaded: it hides, raises
 // its destroying event, and the next load of its id builds it anew. The object itself
@@ -45,6 +45,11 @@ void register_layout_data(WindowId id, const QByteArray& ui, WindowBinder bind =
 FormWindow* load_window(WindowId id);
 // The loaded window of that id, or null.
 FormWindow* loaded_window(WindowId id);
+// Names the program's main window. The kit centres the other windows on the monitor that
+// shows it, and windows that stay on top stand above it while it is shown.
+void set_main_window_id(WindowId id);
+// The main window when it is loaded, else null.
+FormWindow* program_main_window();
 // Deletes every window, the loaded ones and the closed ones not deleted yet (the
 // program's end; call it outside any handler).
 void destroy_loaded_windows();

@@ -1,0 +1,36 @@
+#include "kit/modal_box.h"
+
+#include <QShowEvent>
+
+#include "kit/modal_scope.h"
+#include "kit/window_placement.h"
+
+namespace pelvaro::kit {
+namespace {
+
+// A message box centred where the kit centres its windows. Qt's own box centres itself on
+// the monitor under the pointer, which need not be the one that shows the main window.
+class PlacedMessageBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    // The box has its final size once its own show handler has run, and is not mapped
+    // yet: moved now, it comes up in its place.
+    void showEvent(QShowEvent* event) override {
+        QMessageBox::showEvent(event);
+        move(centred_place(size()));
+    }
+};
+
+}  // namespace
+
+int run_modal_box(QMessageBox::Icon icon, const QString& title, const QString& text) {
+    PlacedMessageBox box(icon, title, text, QMessageBox::Ok);
+    box.setTextFormat(Qt::PlainText);
+    box.setWindowModality(Qt::ApplicationModal);
+    const ModalScope scope(box);
+    return box.exec();
+}
+
+}  // namespace pelvaro::kit
