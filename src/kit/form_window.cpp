@@ -5,6 +5,7 @@
 
 #include "kit/qt_text.h"
 #include "kit/window_placement.h"
+#include "kit/window_stacking.h"
 
 namespace pelvaro::kit {
 
@@ -32,6 +33,26 @@ void FormWindow::set_size(int width, int height) {
         return;
     resize(width, height);
     emit resized();
+}
+
+void FormWindow::setVisible(bool visible) {
+    const bool mapping = visible && !isVisible();
+    if (mapping)
+        before_mapping(*this);
+    QWidget::setVisible(visible);
+    if (visible && isVisible() && isEnabled() && !isMinimized()) {
+        raise();
+        activateWindow();
+    }
+    if (mapping)
+        after_mapping(*this);
+}
+
+void FormWindow::bring_forward() {
+    if (isMinimized())
+        showNormal();
+    else
+        setVisible(true);
 }
 
 void FormWindow::centre_on_screen() {

@@ -14,6 +14,10 @@ namespace pelvaro::kit {
 // its stored size, see window_placement.h), visibleAtLoad, stayOnTop, inTaskbar,
 // escCloses and handCursor.
 //
+// A window shown comes into sight and takes the keyboard, also when it was shown already,
+// unless it is minimised or disabled (held under a modal box). A window that stays on top
+// is transient for the program's main window while that is shown (window_stacking.h).
+//
 // Events: the created handler runs once, when the window is loaded; a close request
 // (the frame's close control, the system's close command, Esc where the layout allows
 // it) asks the close-request handler, which may refuse; a window without that handler
@@ -43,6 +47,9 @@ public:
 
     bool visible() const { return isVisible(); }
     void set_visible(bool visible) { setVisible(visible); }
+    void setVisible(bool visible) override;
+    // Shows the window, restored first when it is minimised.
+    void bring_forward();
     void set_height(int height);
     void set_size(int width, int height);
     // Moves the window so that it is centred at its current size on the monitor that

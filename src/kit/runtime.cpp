@@ -90,13 +90,6 @@ void retire_window(WindowId id, FormWindow* window) {
     window->announce_destroying();
 }
 
-void bring_forward(FormWindow& window) {
-    if (window.isMinimized())
-        window.showNormal();
-    window.raise();
-    window.activateWindow();
-}
-
 }  // namespace
 
 void start_up() {
@@ -132,7 +125,7 @@ FormWindow* load_window(WindowId id) {
     }
     Layout& layout = found->second;
     if (layout.window) {
-        bring_forward(*layout.window);
+        layout.window->bring_forward();
         return layout.window;
     }
     QPointer<FormWindow> window =

@@ -32,10 +32,10 @@ void register_layout_data(WindowId id, const QByteArray& ui, WindowBinder bind =
 
 // Loads window `id`: builds it from its layout, binds it, places it (centred at its
 // stored size when the layout says so, see window_placement.h), runs its created handler
-// and shows it when the layout stores it visible; a window shown takes the keyboard. A window that
-// is loaded already is not built again: it is restored when minimised and brought forward, and its
-// created handler does not run again. Throws std::runtime_error for an unknown id or a layout that
-// cannot be built.
+// and shows it when the layout stores it visible, with the keyboard. A window that is
+// loaded already is not built again: it is restored when minimised and brought forward,
+// and its created handler does not run again. Throws std::runtime_error for an unknown id
+// or a layout that cannot be built.
 //
 // A loaded window whose close request is granted is no longer loaded: it hides, raises
 // its destroying event, and the next load of its id builds it anew. The object itself

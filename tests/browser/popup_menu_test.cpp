@@ -1,5 +1,6 @@
 // The frame's popup menu, its commands and the about window.
 
+#include <QGuiApplication>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -122,7 +123,10 @@ TEST_F(PopupMenuTest, EscClosesTheAboutWindowAndItOpensAgainReadOnly) {
     menu_command(1, 0, 0, 0);
     ASSERT_NE(about(), nullptr);
     about_control<kit::EditboxEx>(kChangeLogBox)->set_read_only(false);
-    QTest::keyClick(about(), Qt::Key_Escape);
+    // The key goes where the keyboard is: the about window takes it as it comes up.
+    ASSERT_TRUE(
+        wait_until([] { return QGuiApplication::focusWindow() == about()->windowHandle(); }));
+    QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Escape);
     ASSERT_TRUE(wait_until([] { return about() == nullptr; }));
 
     menu_command(1, 0, 0, 0);

@@ -129,7 +129,7 @@ struct DragSequence {
 };
 
 Gesture with_first_motion(QPoint first) {
-    return {{Hand::press, {}},          {Hand::move_held, first},    {Hand::move_held, {40, 15}},
+    return {{Hand::press, {}},           {Hand::move_held, first},     {Hand::move_held, {40, 15}},
             {Hand::move_held, {90, 35}}, {Hand::move_held, {150, 60}}, {Hand::release, {150, 60}}};
 }
 
@@ -140,7 +140,10 @@ const DragSequence kDragSequences[] = {
      {0, 0},
      false},
     {"a press that moves less than the start-drag distance",
-     {{Hand::press, {}}, {Hand::move_held, {5, 4}}, {Hand::move_held, {-4, 5}}, {Hand::release, {-4, 5}}},
+     {{Hand::press, {}},
+      {Hand::move_held, {5, 4}},
+      {Hand::move_held, {-4, 5}},
+      {Hand::release, {-4, 5}}},
      {0, 0},
      false},
     // Qt delivers the motion first, with the button still held: a one-step drag.
@@ -160,7 +163,10 @@ const DragSequence kDragSequences[] = {
      {25, 10},
      true},
     {"a click, then the pointer moved with no button held",
-     {{Hand::press, {}}, {Hand::release, {}}, {Hand::move_free, {60, 30}}, {Hand::move_free, {120, 70}}},
+     {{Hand::press, {}},
+      {Hand::release, {}},
+      {Hand::move_free, {60, 30}},
+      {Hand::move_free, {120, 70}}},
      {0, 0},
      false},
     // A release the frame never got: the pointer is then moved with no button held.

@@ -38,8 +38,8 @@ inline void deliver_hand_step(QWindow& handle, QPoint global, Hand what) {
                               : what == Hand::press ? QEvent::MouseButtonPress
                                                     : QEvent::MouseButtonRelease;
     qt_handleMouseEvent(&handle, handle.mapFromGlobal(global), global,
-                        held ? Qt::LeftButton : Qt::NoButton,
-                        moves ? Qt::NoButton : Qt::LeftButton, type, Qt::NoModifier, timestamp);
+                        held ? Qt::LeftButton : Qt::NoButton, moves ? Qt::NoButton : Qt::LeftButton,
+                        type, Qt::NoModifier, timestamp);
 }
 
 }  // namespace detail
