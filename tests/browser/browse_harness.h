@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QMenu>
 #include <QString>
 #include <chrono>
 #include <functional>
@@ -22,9 +23,11 @@
 #include "browser/site_rules.h"
 #include "browser/ui_steps.h"
 #include "browser/views.h"
+#include "browser/window_ids.h"
 #include "kit/application.h"
 #include "kit/label_ex.h"
 #include "kit/listbox_ex.h"
+#include "kit/menu_ex.h"
 #include "kit/picture_ex.h"
 #include "kit/progressbar_ex.h"
 #include "kit/qt_text.h"
@@ -144,6 +147,17 @@ protected:
     }
     static void click_notice_ok() {
         user_click(*kit::find_control<QWidget>(notice_window(), notice_controls::kOkButton));
+    }
+
+    // Opens the about window as the user does, through the frame's menu; null when it
+    // did not come.
+    static kit::FormWindow* open_about_from_menu() {
+        click_caption("menu");
+        QMenu* menu = browse_state().popup_menu->shown_menu();
+        if (!menu || !menu->isVisible())
+            return nullptr;
+        user_choose_menu_item(*menu, QStringLiteral("关于软件"));
+        return kit::loaded_window(kAboutWindowId);
     }
 
     // Chooses folder-list item `index` and waits for the run to end.

@@ -112,11 +112,7 @@ TEST_F(NoticeInSightTest, ANoticeShownAgainWhileOpenComesIntoSightWithItsNewText
 TEST_F(NoticeInSightTest, TheAboutWindowBelongsToNoWindowAndTakesTheKeyboard) {
     start(site_);
     activate_main_window();
-    click_caption("menu");
-    QMenu* menu = browse_state().popup_menu->shown_menu();
-    ASSERT_NE(menu, nullptr);
-    user_choose_menu_item(*menu, QStringLiteral("关于软件"));
-    kit::FormWindow* about = kit::loaded_window(kAboutWindowId);
+    kit::FormWindow* about = open_about_from_menu();
     ASSERT_NE(about, nullptr);
     EXPECT_EQ(transient_parent(*about), nullptr);
     ASSERT_TRUE(wait_until([about] { return has_keyboard(*about); }));

@@ -73,15 +73,6 @@ protected:
         return box_place;
     }
 
-    static kit::FormWindow* open_about_window() {
-        click_caption("menu");
-        QMenu* menu = browse_state().popup_menu->shown_menu();
-        if (!menu)
-            return nullptr;
-        user_choose_menu_item(*menu, QStringLiteral("关于软件"));
-        return kit::loaded_window(kAboutWindowId);
-    }
-
     test::FakeSite site_{{{"51", "电影视频", 45}}};
 };
 
@@ -101,7 +92,7 @@ TEST_F(TwoMonitorsTest, WindowsComeUpCentredOnTheMonitorThatShowsTheMainWindow) 
     EXPECT_TRUE(centred_on(notice_window()->geometry(), kRight)) << "the copy notice";
     click_notice_ok();
 
-    kit::FormWindow* about = open_about_window();
+    kit::FormWindow* about = open_about_from_menu();
     ASSERT_NE(about, nullptr);
     EXPECT_TRUE(centred_on(about->geometry(), kRight)) << "the about window";
     EXPECT_EQ(about->pos(), QPoint(1599, 245));

@@ -87,14 +87,7 @@ protected:
         return notice_window();
     }
 
-    static kit::FormWindow* open_about() {
-        click_caption("menu");
-        QMenu* menu = shown_menu();
-        if (!menu)
-            return nullptr;
-        user_choose_menu_item(*menu, QStringLiteral("关于软件"));
-        return kit::loaded_window(kAboutWindowId);
-    }
+    static kit::FormWindow* open_about() { return open_about_from_menu(); }
 
     // The main window's caption bar is 61 high, between the toolbar and the caption
     // controls; the notice's and the about window's are 32 high.
@@ -194,12 +187,12 @@ void deliver(kit::FormWindow& window, QPoint from, const Gesture& gesture, const
     kit::process_pending_events();
 }
 
-// The window system would take the move, but the frame keeps it: a window manager handed
-// a move whose button is already up would go on following the free pointer.
-TEST_F(WindowDragTest, WhereTheFramePlacesItsWindowTheGrabbedPointStaysUnderThePointer) {
-    ASSERT_EQ(QApplication::startDragDistance(), 10);
-    SystemMoveRecorder system(SystemMoveRecorder::frame_places_windows, true);
-    for (const DragCase& c : cases_) {
+// Delivers every sequence each way to each window, and has `check` look at what came of
+// it from the window's place before.
+void deliver_every_sequence(
+    const std::vector<DragCase>& cases, SystemMoveRecorder& system,
+    const std::function<void(const DragSequence&, kit::FormWindow&, QPoint before)>& check) {
+    for (const DragCase& c : cases) {
         kit::FormWindow* window = open_with_frame_at(c, c.caption_point);
         ASSERT_NE(window, nullptr) << c.window;
         for (const Delivery& how : kDeliveries) {
@@ -208,32 +201,36 @@ TEST_F(WindowDragTest, WhereTheFramePlacesItsWindowTheGrabbedPointStaysUnderTheP
                 system.asked.clear();
                 const QPoint before = window->pos();
                 deliver(*window, c.caption_point, sequence.gesture, how);
-                EXPECT_EQ(window->pos() - before, sequence.moved);
-                EXPECT_TRUE(system.asked.empty());
+                check(sequence, *window, before);
             }
         }
     }
 }
 
+// The window system would take the move, but the frame keeps it: a window manager handed
+// a move whose button is already up would go on following the free pointer.
+TEST_F(WindowDragTest, WhereTheFramePlacesItsWindowTheGrabbedPointStaysUnderThePointer) {
+    ASSERT_EQ(QApplication::startDragDistance(), 10);
+    SystemMoveRecorder system(SystemMoveRecorder::frame_places_windows, true);
+    deliver_every_sequence(
+        cases_, system,
+        [&system](const DragSequence& sequence, kit::FormWindow& window, QPoint before) {
+            EXPECT_EQ(window.pos() - before, sequence.moved);
+            EXPECT_TRUE(system.asked.empty());
+        });
+}
+
 TEST_F(WindowDragTest, WhereOnlyTheWindowSystemPlacesWindowsItIsHandedEachDragOnce) {
     SystemMoveRecorder system(SystemMoveRecorder::only_window_system_places, true);
-    for (const DragCase& c : cases_) {
-        kit::FormWindow* window = open_with_frame_at(c, c.caption_point);
-        ASSERT_NE(window, nullptr) << c.window;
-        for (const Delivery& how : kDeliveries) {
-            for (const DragSequence& sequence : kDragSequences) {
-                SCOPED_TRACE(std::string(c.window) + ", " + sequence.what + ", " + how.what);
-                system.asked.clear();
-                const QPoint before = window->pos();
-                deliver(*window, c.caption_point, sequence.gesture, how);
-                EXPECT_EQ(window->pos(), before);
-                const std::vector<QWindow*> handed =
-                    sequence.handed_over ? std::vector<QWindow*>{window->windowHandle()}
-                                         : std::vector<QWindow*>{};
-                EXPECT_EQ(system.asked, handed);
-            }
-        }
-    }
+    deliver_every_sequence(
+        cases_, system,
+        [&system](const DragSequence& sequence, kit::FormWindow& window, QPoint before) {
+            EXPECT_EQ(window.pos(), before);
+            const std::vector<QWindow*> handed = sequence.handed_over
+                                                     ? std::vector<QWindow*>{window.windowHandle()}
+                                                     : std::vector<QWindow*>{};
+            EXPECT_EQ(system.asked, handed);
+        });
 }
 
 // A window system that refuses the move (a compositor without it) leaves it to the frame.

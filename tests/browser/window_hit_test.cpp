@@ -196,11 +196,7 @@ TEST_F(WindowHitTest, TheMainWindowInEachViewAndWhileLoading) {
 
 TEST_F(WindowHitTest, TheAboutWindowOpenedFromTheMenu) {
     start(site_);
-    click_caption("menu");
-    QMenu* menu = browse_state().popup_menu->shown_menu();
-    ASSERT_NE(menu, nullptr);
-    user_choose_menu_item(*menu, QStringLiteral("关于软件"));
-    kit::FormWindow* about = kit::loaded_window(kAboutWindowId);
+    kit::FormWindow* about = open_about_from_menu();
     ASSERT_NE(about, nullptr);
     expect_every_click_reaches(*about, {"图片框EX3", kChangeLogBox, "minimise", "close"});
 }
