@@ -3,8 +3,9 @@
 # Usage: tools/install-deps.sh [build|test|run]
 #   build: build and run the unit tests;
 #   test: also what the real-display stage needs: a virtual X server, a window manager,
-#   the X tools that drive and read it, Python to run the stage, and a Wayland
-#   compositor with Qt's Wayland platform for its Wayland pass;
+#   the X tools that drive and read it (xrandr splits its screen into monitors), Python
+#   to run the stage, and a Wayland compositor with Qt's Wayland platform for its Wayland
+#   pass;
 #   run: also a virtual display server and Qt's Wayland platform, so that the program
 #   runs on Wayland in a Wayland session.
 set -euo pipefail
@@ -17,7 +18,8 @@ build_packages=(
     fonts-wqy-microhei
     clang libclang-rt-14-dev
 )
-test_packages=(xvfb xauth openbox xdotool x11-utils xclip python3 weston qt6-wayland)
+test_packages=(xvfb xauth openbox xdotool x11-utils x11-xserver-utils xclip python3 weston
+    qt6-wayland)
 run_packages=(xvfb xauth qt6-wayland)
 
 wanted=("${build_packages[@]}")

@@ -43,6 +43,19 @@ class Checks:
                 self.fail(f"{what} (not within {limit:g} s)", seen)
             time.sleep(interval)
 
+    def wait_steady(self, what, read, limit=30.0, interval=0.2, reads=2):
+        """Polls read() until it gives the same answer, not None, `reads` times in a row,
+        and returns that answer: a window's place once nothing moves it any more."""
+        answers = []
+
+        def probe():
+            answers.append(read())
+            last = answers[-reads:]
+            steady = len(last) == reads and last[0] is not None and last.count(last[0]) == reads
+            return steady, answers[-1]
+
+        return self.wait_for(what, probe, limit=limit, interval=interval)
+
     def expect(self, what, holds, seen):
         """A check of something that must hold now."""
         if not holds:

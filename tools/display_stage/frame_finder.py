@@ -20,12 +20,15 @@ NOTICE_HEIGHTS = range(145, 145 + 15 * 40, 15)
 CAPTION_CONTROL_HEIGHT = 28
 MIN_RUN = 40
 MAX_GAP = 24  # a pointer drawn over the line
+# The shortest stretch of the line's colour that marks a row worth reading: a run of
+# MIN_RUN pixels cut by the pointer keeps a stretch this long on one side.
+SEED_RUN = 8
 
 
 def _runs(line, pattern, min_len=MIN_RUN, max_gap=MAX_GAP):
     """(first, last) pixel of each run of the pattern's pixel in `line`, short gaps bridged."""
     found = []
-    for match in re.finditer(b"(?:" + pattern + b")+", line, re.S):
+    for match in re.finditer(pattern + b"(?:" + pattern + b")*", line, re.S):
         if match.start() % 4:
             continue
         start, end = match.start() // 4, match.end() // 4 - 1
@@ -40,19 +43,29 @@ def _column(shot, x):
     return b"".join(shot.row_bytes(y, x, x + 1) for y in range(shot.height))
 
 
+def _rows_with_stretches(shot, pattern):
+    """The rows holding a stretch of SEED_RUN pixels of the pattern's pixel: every row a
+    run of the line crosses, since a pointer drawn over a run leaves such a stretch."""
+    rows = set()
+    # Led by the pixel itself, so that the search skips ahead to its bytes at C speed.
+    stretch = re.compile(pattern + b"(?:" + pattern + b"){%d,}" % (SEED_RUN - 1), re.S)
+    for _, y, last_row in shot.matches(stretch):
+        rows.update(range(y, last_row + 1))
+    return sorted(row for row in rows if row < shot.height)
+
+
 def frame_runs(shot):
     """Horizontal runs [(y, x0, x1)] and vertical runs [(x, y0, y1)] of the frame line."""
     pattern = shot.colour_bytes(FRAME_LINE)
-    rows = [(y, a, b) for y in range(shot.height) for a, b in _runs(shot.row_bytes(y), pattern)]
+    rows = [(y, a, b) for y in _rows_with_stretches(shot, pattern)
+            for a, b in _runs(shot.row_bytes(y), pattern)]
     # Columns worth reading: the ends of the horizontal runs, and columns where the colour
     # shows often on every fourth row.
     candidates = {x for _, a, b in rows for x in (a, b)}
     counts = {}
-    one = re.compile(pattern, re.S)
-    for y in range(0, shot.height, 4):
-        for match in one.finditer(shot.row_bytes(y)):
-            if match.start() % 4 == 0:
-                counts[match.start() // 4] = counts.get(match.start() // 4, 0) + 1
+    for x, y, _ in shot.matches(re.compile(pattern, re.S)):
+        if y % 4 == 0:
+            counts[x] = counts.get(x, 0) + 1
     candidates |= {x for x, n in counts.items() if n * 4 >= MIN_RUN}
     cols = [(x, a, b) for x in sorted(candidates) for a, b in _runs(_column(shot, x), pattern)]
     return rows, cols
@@ -101,25 +114,40 @@ def find_windows(shot):
     return found
 
 
-def drawn_area(shot, background, within):
+def _open_spans(x0, x1, cuts):
+    """The spans [a, b) of [x0, x1) outside every span of `cuts`."""
+    spans = []
+    for a, b in sorted(cuts):
+        if a > x0:
+            spans.append((x0, min(a, x1)))
+        x0 = max(x0, b)
+    if x0 < x1:
+        spans.append((x0, x1))
+    return [(a, b) for a, b in spans if a < b]
+
+
+def drawn_area(shot, background, within, leave_out=()):
     """The box (x, y, width, height) around every pixel of `within` (x, y, width, height)
-    that differs from `background`; None when there is none."""
+    that differs from `background`, the pixels of the boxes in `leave_out` not counted;
+    None when there is none."""
     x, y, width, height = within
     pixel = shot.colour_bytes(background)
     ahead = re.compile(b"(?:" + pixel + b")*", re.S)
     # The same pixel with its bytes in reverse order, to read a reversed row.
     reversed_pixel = b"".join(re.findall(rb"\\.|.", pixel, re.S)[::-1])
     behind = re.compile(b"(?:" + reversed_pixel + b")*", re.S)
-    left, right, top, bottom = width, -1, None, None
+    left, right, top, bottom = x + width, -1, None, None
     for row in range(y, y + height):
-        line = shot.row_bytes(row, x, x + width)
-        first = ahead.match(line).end() // 4
-        if first == width:
-            continue
-        last = width - 1 - behind.match(line[::-1]).end() // 4
-        left, right = min(left, first), max(right, last)
-        top = row if top is None else top
-        bottom = row
+        cuts = [(cx, cx + cw) for cx, cy, cw, ch in leave_out if cy <= row < cy + ch]
+        for a, b in _open_spans(x, x + width, cuts):
+            line = shot.row_bytes(row, a, b)
+            first = ahead.match(line).end() // 4
+            if first == b - a:
+                continue
+            last = b - a - 1 - behind.match(line[::-1]).end() // 4
+            left, right = min(left, a + first), max(right, a + last)
+            top = row if top is None else top
+            bottom = row
     if top is None:
         return None
-    return (x + left, top, right - left + 1, bottom - top + 1)
+    return (left, top, right - left + 1, bottom - top + 1)

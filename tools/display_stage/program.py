@@ -1,9 +1,10 @@
 """The real program on the stage's display: its windows as the X server has them, the
 points a user clicks on them, the clipboard and the URLs it handed to the desktop."""
 
+import dataclasses
 import os
+import signal
 import stat
-import subprocess
 from pathlib import Path
 
 import processes
@@ -35,7 +36,7 @@ def kind_of(window):
     if window.name == BOX_TITLE:
         return "box"
     for kind, width in WIDTHS.items():
-        if window.width == width:
+        if window.width == width * window.scale:
             return kind
     return "other"
 
@@ -57,12 +58,17 @@ printf '%s\\n' "$*" >> "{record}"
 
 
 class Program:
-    def __init__(self, executable, x, env, work_dir, name):
+    """The program, run at `scale` (Qt's scale factor) when it is not 1."""
+
+    def __init__(self, executable, x, env, work_dir, name, scale=1):
         self.executable = executable
         self.x = x
         self.work_dir = Path(work_dir)
         self.name = name
+        self.scale = scale
         self._env = dict(env)
+        if scale != 1:
+            self._env["QT_SCALE_FACTOR"] = str(scale)
         self._process = None
         self.opened_record = self.work_dir / f"{name}-opened.txt"
 
@@ -81,6 +87,13 @@ class Program:
     def stop(self):
         processes.stop(self._process)
 
+    def pause(self):
+        """Stops the program where it is (SIGSTOP): it reads no input until resumed."""
+        os.kill(self.pid, signal.SIGSTOP)
+
+    def resume(self):
+        os.kill(self.pid, signal.SIGCONT)
+
     @property
     def pid(self):
         return self._process.pid
@@ -91,7 +104,13 @@ class Program:
 
     def windows(self):
         """The program's mapped windows."""
-        return [w for w in self.x.windows_of(self.pid) if w.mapped]
+        return [dataclasses.replace(w, scale=self.scale)
+                for w in self.x.windows_of(self.pid) if w.mapped]
+
+    def window(self, window_id):
+        """One window of the program as the X server has it now; None once it is gone."""
+        found = self.x.window(window_id)
+        return dataclasses.replace(found, scale=self.scale) if found else None
 
     def stacked_windows(self):
         """The program's mapped windows from the bottom of the stack to its top."""

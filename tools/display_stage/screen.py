@@ -59,6 +59,16 @@ class Screenshot:
         data, keep = value.to_bytes(4, order), used.to_bytes(4, order)
         return b"".join(re.escape(bytes([b])) if k else b"." for b, k in zip(data, keep))
 
+    def matches(self, regex):
+        """(x, y, last row) of each match of the compiled `regex`, over the pixels as
+        row_bytes has them, that starts at a pixel; one search over the whole frame buffer,
+        so a match may run on into the rows below."""
+        for match in regex.finditer(self._data, self._offset):
+            at = match.start() - self._offset
+            if at % 4 == 0:
+                last_row = (match.end() - 1 - self._offset) // self._stride
+                yield (at % self._stride) // 4, at // self._stride, last_row
+
     def pixel(self, x, y):
         """The (red, green, blue) colour at x, y."""
         at = self._offset + y * self._stride + x * 4

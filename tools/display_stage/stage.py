@@ -1,13 +1,15 @@
 """The real-display stage: the real program on an X server of the stage's own with a
 window manager, driven with the mouse through the X server, checked by what the X server,
 the clipboard and the desktop's URL opener show; then on Wayland, in Weston, checked by
-what the screen shows.
+what the screen shows; then on an X screen of two monitors, and at twice the scale. The
+desktops and their cases are in passes.py.
 
-usage: stage.py BUILD_DIR OUT_DIR
+usage: stage.py BUILD_DIR OUT_DIR [CASES]
 
 BUILD_DIR holds the program (src/pelvaro) and the demo site, built with their site root
 on http://127.0.0.1:PORT/. OUT_DIR gets the log, the programs' logs and a screenshot of
-every failed check. Exits 1 when a case fails."""
+every failed check. CASES, a regular expression, runs only the cases whose "pass: title"
+it matches (ignoring case); every case runs without it. Exits 1 when a case fails."""
 
 import re
 import sys
@@ -17,12 +19,10 @@ from contextlib import contextmanager
 from pathlib import Path
 
 import screen
-import user_paths as paths
 from checks import Checks, StageFailure
 from demo_site import DemoSite
-from program import ABOUT, MAIN, NOTICE, Program
-from wayland_paths import wayland_pass
-from weston import Weston
+from passes import PASSES
+from program import Program
 from x11 import XServer
 from xserver import VirtualDisplay
 
@@ -53,6 +53,7 @@ class Stage:
         self.display = None
         self.x = None
         self.checks = None
+        self.scale = 1
         self._programs = []
 
     def log(self, line):
@@ -62,25 +63,32 @@ class Stage:
         self._log.flush()
 
     @contextmanager
-    def desktop(self, name, window_manager=True):
+    def desktop(self, desktop_pass):
         """An X server of the pass's own, with openbox unless told otherwise."""
-        self.display = VirtualDisplay(self.out_dir / name)
+        self.display = VirtualDisplay(self.out_dir / desktop_pass.name, desktop_pass.size,
+                                      desktop_pass.monitors)
+        self.scale = desktop_pass.scale
         try:
             self.display.start()
-            if window_manager:
+            if desktop_pass.window_manager:
                 self.display.start_window_manager()
             self.x = XServer(self.display.env())
-            self.checks = Checks(self.display.frame_buffer, self.out_dir, self.log, f"{name}-")
+            self.checks = Checks(self.display.frame_buffer, self.out_dir, self.log,
+                                 f"{desktop_pass.name}-")
             yield self.display
         finally:
             self.stop_programs()
             self.display.stop()
 
     def start_program(self, name, env=None):
+        """Starts the program on the X server of the pass, or with `env` (a Wayland
+        client's) as given."""
+        scale = 1
         if env is None:
             env = self.display.env()
             env["QT_QPA_PLATFORM"] = "xcb"
-        program = Program(self.build_dir / "src/pelvaro", self.x, env, self.out_dir, name)
+            scale = self.scale
+        program = Program(self.build_dir / "src/pelvaro", self.x, env, self.out_dir, name, scale)
         program.start()
         self._programs.append(program)
         return program
@@ -104,66 +112,6 @@ class Stage:
         self._log.close()
 
 
-def site_fine(stage):
-    program, main = paths.start_up_to_main_window(stage, "site-fine")
-    paths.list_and_page(stage, program, main)
-    paths.download_row(stage, program, main)
-    stage.log("- the copy notice dragged by its caption")
-    notice, _ = paths.copy_row(stage, program, main, 1, paths.book(41))
-    notice = paths.drag_window(stage, program, notice, NOTICE["caption"])
-    paths.close_notice(stage, program, notice, "ok")
-    paths.block_page_on_a_listing(stage, program, main)
-    about = paths.open_about_window(stage, program, main)
-    stage.log("- the about window dragged by its caption")
-    about = paths.drag_window(stage, program, about, ABOUT["caption"])
-    paths.close_about_window(stage, program, about)
-    stage.log("- the main window clicked and dragged by its caption, and back")
-    paths.click_caption(stage, program, main, MAIN["caption"])
-    main = paths.drag_window(stage, program, main, MAIN["caption"])
-    main = paths.drag_window(stage, program, main, MAIN["caption"], by=(-200, -100))
-    paths.close_main_window(stage, program, main)
-
-
-def start_up_with_notice(name, prepare, restore=None):
-    def case(stage):
-        prepare(stage)
-        try:
-            program, main = paths.start_up_to_main_window(stage, name, notice=True)
-            paths.close_main_window(stage, program, main)
-        finally:
-            if restore:
-                restore(stage)
-
-    return case
-
-
-X11_CASES = [
-    ("the site fine: start, list, page, copy, download, about, drag, close", site_fine),
-    ("the block page at start", start_up_with_notice(
-        "block-at-start", lambda stage: stage.site.control(block=1))),
-    ("every attempt at the space page empty at start", start_up_with_notice(
-        "empty-at-start", lambda stage: stage.site.control(empty=3))),
-    ("the site down at start", start_up_with_notice(
-        "site-down-at-start", lambda stage: stage.site.stop(), lambda stage: stage.site.start())),
-]
-
-
-def wayland_case(stage):
-    weston = Weston(stage.display, stage.out_dir / "wayland")
-    weston.start()
-    try:
-        wayland_pass(stage, weston)
-    finally:
-        stage.stop_programs()
-        weston.stop()
-
-
-WAYLAND_CASES = [
-    ("on Wayland: the box, a folder, the copy notice, the about window, drags, close",
-     wayland_case),
-]
-
-
 def run_case(stage, title, case):
     started = time.monotonic()
     stage.log(f"== {title}")
@@ -181,21 +129,24 @@ def run_case(stage, title, case):
     return False
 
 
-def run(build_dir, out_dir):
+def run(build_dir, out_dir, chosen=None):
+    wanted = re.compile(chosen or "", re.I)
     failed = []
     with Stage(build_dir, out_dir) as stage:
-        with stage.desktop("x11") as display:
-            stage.log(f"X11 pass: display {display.name} with openbox")
-            failed += [title for title, case in X11_CASES if not run_case(stage, title, case)]
-        # Weston is the window system here: no X window manager.
-        with stage.desktop("wayland", window_manager=False) as display:
-            stage.log(f"Wayland pass: Weston on display {display.name}")
-            failed += [title for title, case in WAYLAND_CASES if not run_case(stage, title, case)]
+        for desktop_pass in PASSES:
+            cases = [(title, case) for title, case in desktop_pass.cases
+                     if wanted.search(f"{desktop_pass.name}: {title}")]
+            if not cases:
+                continue
+            with stage.desktop(desktop_pass) as display:
+                stage.log(desktop_pass.title.format(display=display.name))
+                failed += [f"{desktop_pass.name}: {title}" for title, case in cases
+                           if not run_case(stage, title, case)]
         stage.log("failed: " + "; ".join(failed) if failed else "every case passed")
     return 1 if failed else 0
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 3:
+    if len(sys.argv) not in (3, 4):
         raise SystemExit(__doc__)
-    sys.exit(run(sys.argv[1], sys.argv[2]))
+    sys.exit(run(*sys.argv[1:]))

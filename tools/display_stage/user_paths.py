@@ -89,14 +89,18 @@ def click_ok_of_top_window(stage, program):
     wait_unmapped(stage, program, top, f"the click on the {kind}'s OK closed it")
 
 
-def start_up_to_main_window(stage, name, notice=False):
-    """Starts the program and clicks the OK of whatever is on top until only the main
-    window is left."""
+def start_up_to_box(stage, name, notice=False):
+    """Starts the program and waits for its welcome box, checked on top of the rest."""
     program = stage.start_program(name)
     if notice:
         wait_window(stage, program, "notice", "the notice is mapped while the folders load")
-    wait_window(stage, program, "box", "the welcome box is mapped")
+    box = wait_window(stage, program, "box", "the welcome box is mapped")
     check_box_above_everything(stage, program)
+    return program, box
+
+
+def click_through_to_main_window(stage, program):
+    """Clicks the OK of whatever is on top until only the main window is left."""
     for _ in range(CLICKS_TO_MAIN_WINDOW):
         shown = program.windows()
         if [kind_of(w) for w in shown] == ["main"]:
@@ -105,7 +109,34 @@ def start_up_to_main_window(stage, name, notice=False):
             click_ok_of_top_window(stage, program)
         else:
             time.sleep(0.1)
-    return program, wait_only_main(stage, program)
+    return wait_only_main(stage, program)
+
+
+def start_up_to_main_window(stage, name, notice=False):
+    program, _ = start_up_to_box(stage, name, notice)
+    return program, click_through_to_main_window(stage, program)
+
+
+class X11Desktop:
+    """The desktop of the X11 pass as the cases shared with Wayland see it: the program
+    started up to its main window, and its windows where the X server has them."""
+
+    label = "X11"
+    # The frame moves its window itself, so a drag the program reads only after its
+    # release still moves the window.
+    moves_on_a_late_drag = True
+
+    def __init__(self, stage):
+        self.stage = stage
+        self.size = stage.display.size
+
+    def start(self, name):
+        return start_up_to_main_window(self.stage, name)
+
+    def find(self, program, kind):
+        """The program's mapped window of that kind, or None."""
+        found = mapped_of_kind(program, kind)
+        return found[0] if found else None
 
 
 def copy_row(stage, program, main, row, name, limit=30.0):
@@ -149,10 +180,15 @@ def check_copied(stage, text, n):
                         repr(text))
 
 
-def list_and_page(stage, program, main):
-    stage.log("- a folder listed and paged to its end")
+def list_books(stage, main):
+    """Shows the listing view and chooses the folder of books."""
     stage.x.click(main.point(*MAIN["listing view"]))
     stage.x.click(folder_point(main, BOOKS_FOLDER))
+
+
+def list_and_page(stage, program, main):
+    stage.log("- a folder listed and paged to its end")
+    list_books(stage, main)
     for page, how in ((1, "ok"), (2, "close"), (3, "ok")):
         if page > 1:
             stage.x.click(main.point(*MAIN["next page"]))
@@ -202,7 +238,8 @@ def choose_about_in_menu(stage, main):
     menu_control = main.point(*MAIN["menu"])
     stage.x.click(menu_control)
     time.sleep(0.3)
-    stage.x.click((menu_control[0] + MENU_ITEM_ABOUT[0], menu_control[1] + MENU_ITEM_ABOUT[1]))
+    stage.x.click((menu_control[0] + MENU_ITEM_ABOUT[0] * main.scale,
+                   menu_control[1] + MENU_ITEM_ABOUT[1] * main.scale))
 
 
 def open_about_window(stage, program, main):
@@ -216,15 +253,16 @@ def close_about_window(stage, program, about):
     wait_unmapped(stage, program, about, "the about window closes by its close control")
 
 
-def drag_and_check(stage, window, grip, by, place_of, what):
+def drag_and_check(stage, window, grip, by, place_of, what, slack=1):
     """Drags `window` by a point of its drag area and checks, through place_of(window)
-    (the window where it is now, or None), that it moved by the drag."""
+    (the window where it is now, or None), that it moved by the drag within `slack`
+    pixels."""
     stage.x.drag(window.point(*grip), by)
     want = (window.x + by[0], window.y + by[1])
 
     def probe():
         now = place_of(window)
-        if now is not None and abs(now.x - want[0]) <= 3 and abs(now.y - want[1]) <= 3:
+        if now is not None and abs(now.x - want[0]) <= slack and abs(now.y - want[1]) <= slack:
             return True, now
         return False, (now.describe() if now else "not found")
 
@@ -234,12 +272,12 @@ def drag_and_check(stage, window, grip, by, place_of, what):
     return now
 
 
-def drag_window(stage, program, window, grip, by=(200, 100)):
+def drag_window(stage, program, window, grip, by=(200, 100), slack=1):
     def place_of(w):
-        now = stage.x.window(w.id)
+        now = program.window(w.id)
         return now if now is not None and now.mapped else None
 
-    return drag_and_check(stage, window, grip, by, place_of, kind_of(window))
+    return drag_and_check(stage, window, grip, by, place_of, kind_of(window), slack=slack)
 
 
 def click_caption(stage, program, window, grip):
@@ -248,7 +286,7 @@ def click_caption(stage, program, window, grip):
     stage.x.click(window.point(*grip))
     stage.x.move(window.point(grip[0] + 150, grip[1] + 120))
     time.sleep(0.5)
-    now = stage.x.window(window.id)
+    now = program.window(window.id)
     stage.checks.expect(f"a click on the {kind_of(window)} window's caption moves nothing",
                         now is not None and (now.x, now.y) == before,
                         now.describe() if now else "gone")

@@ -5,8 +5,9 @@ import time
 
 import frame_finder
 import processes
-from program import ABOUT, BOX, MAIN, NOTICE, cell_point, folder_point
-from user_paths import BOOKS_FOLDER, choose_about_in_menu, close_main_window, drag_and_check
+from program import ABOUT, BOX, MAIN, NOTICE, cell_point
+from user_paths import (choose_about_in_menu, close_main_window, drag_and_check, is_grey,
+                        list_books, notice_button_face)
 from weston import BACKGROUND
 from x11 import Window
 
@@ -15,12 +16,43 @@ CORNER_KEPT_CLEAR = 32
 # Where a window is brought before it is dragged by the measured drag, so that the drag
 # ends inside the output and the window's frame line clear of the main window's.
 DRAG_START = {"main": (100, 100), "notice": (100, 750), "about": (100, 750)}
+# Where the notice and then the main window are dragged so that the notice lies wholly
+# over the main window's folder list and report, NOTICE_IN_MAIN from its top-left
+# corner, clear of the caption's free spot and of the rows' copy cells, whatever places
+# the compositor gave them: the first of NOTICE_PLACES that leaves the main window's
+# caption free where it is now.
+NOTICE_PLACES = ((400, 300), (800, 600))
+NOTICE_IN_MAIN = (150, 150)
 
 
-class WaylandScreen:
-    def __init__(self, stage, size):
+def as_window(kind, place):
+    return Window(0, kind, True, *place)
+
+
+class WaylandDesktop:
+    """The desktop of the Wayland pass: Weston's output, read from the screen."""
+
+    label = "Wayland"
+    # The compositor moves a window only while the button that asked for it is down, so
+    # a drag the program reads only after its release moves nothing.
+    moves_on_a_late_drag = False
+
+    def __init__(self, stage, weston):
         self.stage = stage
-        self.size = size
+        self.weston = weston
+        self.size = weston.size
+
+    def launch(self, name):
+        return self.stage.start_program(name, env=self.weston.client_env())
+
+    def start(self, name):
+        program = self.launch(name)
+        return program, close_welcome_box(self.stage, self)
+
+    def find(self, program, kind):
+        """The window of that kind where the screen shows it, or None."""
+        place = self.windows().get(kind)
+        return as_window(kind, place) if place else None
 
     def shot(self):
         self.stage.x.move((self.size[0] - 1, self.size[1] - 1))
@@ -30,91 +62,152 @@ class WaylandScreen:
         return frame_finder.find_windows(self.shot())
 
     def welcome_box(self):
+        """The box around what is drawn on the screen besides the program's own windows."""
+        shot = self.shot()
         width, height = self.size
         within = (0, 0, width - CORNER_KEPT_CLEAR, height - CORNER_KEPT_CLEAR)
-        return frame_finder.drawn_area(self.shot(), BACKGROUND, within)
+        others = frame_finder.find_windows(shot).values()
+        return frame_finder.drawn_area(shot, BACKGROUND, within, leave_out=others)
 
 
-def as_window(kind, place):
-    return Window(0, kind, True, *place)
-
-
-def wait_steady(stage, what, read, limit=30.0):
-    """Waits until read() gives the same place twice in a row, and returns it."""
-    last = [None]
-
-    def probe():
-        now = read()
-        steady = now is not None and now == last[0]
-        last[0] = now
-        return steady, now
-
-    return stage.checks.wait_for(what, probe, limit=limit, interval=0.2)
-
-
-def wait_located(stage, wayland, kind, what=None):
-    place = wait_steady(stage, what or f"the {kind} window is on the screen",
-                        lambda: wayland.windows().get(kind))
+def wait_located(stage, desktop, kind, what=None):
+    place = stage.checks.wait_steady(what or f"the {kind} window is on the screen",
+                                     lambda: desktop.windows().get(kind))
     return as_window(kind, place)
 
 
-def wait_gone(stage, wayland, kind, what):
-    stage.checks.wait_for(what, lambda: (kind not in wayland.windows(), wayland.windows()),
+def wait_gone(stage, desktop, kind, what):
+    stage.checks.wait_for(what, lambda: (kind not in desktop.windows(), desktop.windows()),
                           interval=0.2)
 
 
-def close_welcome_box(stage, wayland):
+def wait_welcome_box(stage, desktop):
+    return as_window("box", stage.checks.wait_steady("the welcome box is drawn",
+                                                     desktop.welcome_box))
+
+
+def close_welcome_box(stage, desktop):
     stage.log("- the welcome box closed")
-    box = as_window("box", wait_steady(stage, "the welcome box is drawn", wayland.welcome_box))
-    stage.x.click(box.point(*BOX["ok"]))
-    return wait_located(stage, wayland, "main", "the main window comes once the box is closed")
+    stage.x.click(wait_welcome_box(stage, desktop).point(*BOX["ok"]))
+    return wait_located(stage, desktop, "main", "the main window comes once the box is closed")
 
 
-def drag_on_screen(stage, wayland, window, grip, by):
+def drag_on_screen(stage, desktop, window, grip, by):
     def place_of(w):
-        found = wayland.windows().get(w.name)
+        found = desktop.windows().get(w.name)
         return as_window(w.name, found) if found else None
 
     return drag_and_check(stage, window, grip, by, place_of, window.name)
 
 
-def drag_by_caption(stage, wayland, window, grip, by=(200, 100)):
+def drag_to(stage, desktop, window, grip, place):
+    """Drags the window by its caption so that its top-left corner comes to `place`."""
+    by = (place[0] - window.x, place[1] - window.y)
+    return drag_on_screen(stage, desktop, window, grip, by) if by != (0, 0) else window
+
+
+def drag_by_caption(stage, desktop, window, grip, by=(200, 100)):
     """Brings the window near the top-left corner, then drags it by `by`."""
-    start = DRAG_START[window.name]
-    to_start = (start[0] - window.x, start[1] - window.y)
-    if to_start != (0, 0):
-        window = drag_on_screen(stage, wayland, window, grip, to_start)
-    return drag_on_screen(stage, wayland, window, grip, by)
+    window = drag_to(stage, desktop, window, grip, DRAG_START[window.name])
+    return drag_on_screen(stage, desktop, window, grip, by)
 
 
-def copy_first_row(stage, wayland, main, limit=30.0):
+def copy_first_row(stage, desktop, main, limit=30.0):
     """Clicks row 1's copy cell until its notice shows (the listing may still load)."""
     deadline = time.monotonic() + limit
     while time.monotonic() < deadline:
         stage.x.click(cell_point(main, 1, "copy"))
-        if processes.wait_until(lambda: "notice" in wayland.windows(), 3, interval=0.2):
-            return wait_located(stage, wayland, "notice", "the copy notice shows")
+        if processes.wait_until(lambda: "notice" in desktop.windows(), 3, interval=0.2):
+            return wait_located(stage, desktop, "notice", "the copy notice shows")
     stage.checks.fail("a click on row 1's copy cell shows the copy notice",
-                      str(wayland.windows()))
+                      str(desktop.windows()))
 
 
-def wayland_pass(stage, weston):
-    wayland = WaylandScreen(stage, weston.size)
-    program = stage.start_program("wayland", env=weston.client_env())
-    main = close_welcome_box(stage, wayland)
+def wayland_pass(stage, desktop):
+    program, main = desktop.start("wayland")
     stage.log("- the main window dragged by its caption")
-    main = drag_by_caption(stage, wayland, main, MAIN["caption"])
+    main = drag_by_caption(stage, desktop, main, MAIN["caption"])
     stage.log("- a folder listed, the copy notice dragged and closed by 确 定")
-    stage.x.click(main.point(*MAIN["listing view"]))
-    stage.x.click(folder_point(main, BOOKS_FOLDER))
-    notice = copy_first_row(stage, wayland, main)
-    notice = drag_by_caption(stage, wayland, notice, NOTICE["caption"])
+    list_books(stage, main)
+    notice = copy_first_row(stage, desktop, main)
+    notice = drag_by_caption(stage, desktop, notice, NOTICE["caption"])
     stage.x.click(notice.point(*NOTICE["ok"]))
-    wait_gone(stage, wayland, "notice", "the notice closes by 确 定")
+    wait_gone(stage, desktop, "notice", "the notice closes by 确 定")
     stage.log("- the about window, through the menu, dragged and closed")
     choose_about_in_menu(stage, main)
-    about = wait_located(stage, wayland, "about")
-    about = drag_by_caption(stage, wayland, about, ABOUT["caption"])
+    about = wait_located(stage, desktop, "about")
+    about = drag_by_caption(stage, desktop, about, ABOUT["caption"])
     stage.x.click(about.point(*ABOUT["close"]))
-    wait_gone(stage, wayland, "about", "the about window closes by its close control")
+    wait_gone(stage, desktop, "about", "the about window closes by its close control")
     close_main_window(stage, program, main)
+
+
+# The notice in sight: a notice stands above the main window, also once the main window
+# has been clicked, and also when it was shown before the main window came up.
+
+def lay_main_under_notice(stage, desktop, main, notice):
+    """Drags the notice, then the main window, so that the notice lies over the main
+    window; the drag of the main window is a click on it, which brings it forward."""
+    stage.log("  the notice and the main window dragged so that the notice lies over it")
+    grip = main.point(*MAIN["caption"])
+    place = next(p for p in NOTICE_PLACES
+                 if not as_window("notice", (*p, notice.width, notice.height)).contains(grip))
+    drag_to(stage, desktop, notice, NOTICE["caption"], place)
+    under = (place[0] - NOTICE_IN_MAIN[0], place[1] - NOTICE_IN_MAIN[1])
+    return drag_to(stage, desktop, main, MAIN["caption"], under)
+
+
+def wait_notice_in_sight(stage, desktop, when):
+    """Waits until the whole frame of the notice shows, its OK drawn enabled."""
+    def probe():
+        shot = desktop.shot()
+        found = frame_finder.find_windows(shot)
+        notice = as_window("notice", found["notice"]) if "notice" in found else None
+        if notice and not is_grey(shot.pixel(*notice_button_face(notice))):
+            return True, notice
+        return False, f"windows on the screen: {found}"
+
+    return stage.checks.wait_for(f"the notice is in sight, its OK enabled, {when}", probe,
+                                 limit=10, interval=0.2)
+
+
+def close_notice_where_drawn(stage, desktop, notice):
+    stage.x.click(notice.point(*NOTICE["ok"]))
+    wait_gone(stage, desktop, "notice", "a click on the notice's OK where it is drawn closes it")
+
+
+def copy_notice_after_a_click_on_main(stage, desktop):
+    """The copy notice, lying over the main window, stays in sight when the main window is
+    clicked and a row copied again, and its OK takes the click."""
+    program, main = desktop.start("notice-over-main")
+    list_books(stage, main)
+    notice = copy_first_row(stage, desktop, main)
+    main = lay_main_under_notice(stage, desktop, main, notice)
+    stage.log("  the main window's caption clicked at a free spot, row 1 copied again")
+    stage.x.click(main.point(*MAIN["caption"]))
+    stage.x.click(cell_point(main, 1, "copy"))
+    notice = wait_notice_in_sight(stage, desktop, "after a click on the main window")
+    close_notice_where_drawn(stage, desktop, notice)
+
+
+def block_notice_at_start(stage, desktop):
+    """The block notice shown before the main window exists waits greyed beside the welcome
+    box, then stands above the main window once the box is closed, also after a click on
+    the main window, and its OK takes the click."""
+    stage.site.control(block=1)
+    desktop.launch("block-notice")
+    notice = wait_located(stage, desktop, "notice", "the block notice shows while the folders load")
+    box = wait_welcome_box(stage, desktop)
+    face = notice_button_face(notice)
+    if not box.contains(face):
+        colour = desktop.shot().pixel(*face)
+        stage.checks.expect("the notice's OK looks disabled while the box is open",
+                            is_grey(colour), f"its face is {colour}")
+    stage.x.click(box.point(*BOX["ok"]))
+    main = wait_located(stage, desktop, "main", "the main window comes once the box is closed")
+    notice = wait_notice_in_sight(stage, desktop, "once the welcome box is closed")
+    main = lay_main_under_notice(stage, desktop, main, notice)
+    stage.log("  the main window's caption clicked at a free spot")
+    stage.x.click(main.point(*MAIN["caption"]))
+    notice = wait_notice_in_sight(stage, desktop, "after a click on the main window")
+    close_notice_where_drawn(stage, desktop, notice)

@@ -16,11 +16,24 @@ class Window:
     y: int
     width: int
     height: int
+    # Screen pixels to one of the program's own: a program run at a scale factor draws
+    # every control that many times as big.
+    scale: int = 1
 
     def point(self, dx, dy):
-        """A point of the window, from its top-left corner (negative: from its far edge)."""
+        """A point of the window, from its top-left corner (negative: from its far edge),
+        given in the program's own pixels."""
+        dx, dy = dx * self.scale, dy * self.scale
         return (self.x + (dx if dx >= 0 else self.width + dx),
                 self.y + (dy if dy >= 0 else self.height + dy))
+
+    @property
+    def place(self):
+        return self.x, self.y
+
+    @property
+    def centre(self):
+        return self.x + self.width / 2, self.y + self.height / 2
 
     def contains(self, point):
         x, y = point
@@ -98,21 +111,45 @@ class XServer:
         time.sleep(0.05)
         self._run("xdotool", "click", "1", check=True)
 
-    def drag(self, start, by, steps=10):
-        """Presses the left button at `start`, moves by `by` in steps and lets go. The
-        first motion is a pixel, as a hand's first motion on a mouse is small."""
+    def press_and_release(self, *moves):
+        """Presses the left button where the pointer is, makes each (dx, dy) motion and lets
+        go, in one xdotool call, so that the X server has the whole gesture before the
+        program has answered any of it."""
+        args = ["xdotool", "mousedown", "1"]
+        for dx, dy in moves:
+            args += ["mousemove_relative", "--", str(dx), str(dy)]
+        self._run(*args, "mouseup", "1", check=True)
+
+    def drag(self, start, by, first=1, steps=10):
+        """Presses the left button at `start`, makes a first motion of `first` pixels along
+        the drag's longer axis, then the rest of the way in `steps` steps, and lets go. A
+        hand's first motion on a mouse is small; a quick hand's may be many pixels."""
         self.move(start)
         time.sleep(0.05)
         self._run("xdotool", "mousedown", "1", check=True)
         time.sleep(0.1)
-        nudge = (start[0] + (by[0] > 0) - (by[0] < 0), start[1] + (by[1] > 0) - (by[1] < 0))
-        self.move(nudge)
+        longest = max(abs(by[0]), abs(by[1]))
+        lead = (round(by[0] * first / longest), round(by[1] * first / longest))
+        self.move((start[0] + lead[0], start[1] + lead[1]))
         time.sleep(0.05)
+        rest = (by[0] - lead[0], by[1] - lead[1])
         for step in range(1, steps + 1):
-            self.move((start[0] + by[0] * step // steps, start[1] + by[1] * step // steps))
+            self.move((start[0] + lead[0] + rest[0] * step // steps,
+                       start[1] + lead[1] + rest[1] * step // steps))
             time.sleep(0.03)
         time.sleep(0.1)
         self._run("xdotool", "mouseup", "1", check=True)
+
+    def wander(self, by, steps=5):
+        """Moves the pointer by `by` in steps with no button held."""
+        x, y = self.pointer()
+        for step in range(1, steps + 1):
+            self.move((x + by[0] * step // steps, y + by[1] * step // steps))
+            time.sleep(0.05)
+
+    def key(self, name):
+        """Presses and releases a key, to whichever window has the keyboard."""
+        self._run("xdotool", "key", name, check=True)
 
     def clipboard(self):
         """The clipboard's text, line breaks as they stand."""

@@ -6,6 +6,7 @@ import subprocess
 from pathlib import Path
 
 import processes
+from monitors import set_monitors
 
 _SOCKETS = Path("/tmp/.X11-unix")
 
@@ -15,9 +16,12 @@ def _display_free(number):
 
 
 class VirtualDisplay:
-    def __init__(self, work_dir, size=(1600, 1200)):
+    """An Xvfb screen of `size`, split into `monitors` when any are given."""
+
+    def __init__(self, work_dir, size=(1600, 1200), monitors=()):
         self.work_dir = Path(work_dir)
         self.size = size
+        self.monitors = list(monitors)
         self.number = None
         self.frame_buffer_dir = self.work_dir / "frame-buffer"
         self._server = None
@@ -50,6 +54,7 @@ class VirtualDisplay:
                 self.work_dir / "xvfb.log")
             if processes.wait_until(lambda: self._answers() or self._server.poll() is not None, 20):
                 if self._server.poll() is None:
+                    set_monitors(self.env(), self.monitors)
                     return
             # Another server took the number first: try the next one.
             processes.stop(self._server)
