@@ -59,6 +59,7 @@ public:
 
     bool centred() const { return centred_; }
     bool visible_at_load() const { return visible_at_load_; }
+    bool stays_on_top() const { return stay_on_top_; }
     bool esc_closes() const { return esc_closes_; }
     // Turns the stored attributes into window flags; the kit calls it once at load.
     void apply_stored_attributes();

@@ -11,10 +11,6 @@
 namespace pelvaro::kit {
 namespace {
 
-bool stays_on_top(const QWidget& window) {
-    return window.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
-}
-
 // The main window's native window while the main window is shown, unless it is `window`.
 QWindow* shown_main_window_other_than(const FormWindow& window) {
     FormWindow* main = program_main_window();
@@ -28,7 +24,7 @@ std::vector<QPointer<FormWindow>> shown_on_top_windows_apart_from(const QWindow&
     std::vector<QPointer<FormWindow>> windows;
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         auto* window = qobject_cast<FormWindow*>(widget);
-        if (!window || !window->isVisible() || !stays_on_top(*window))
+        if (!window || !window->isVisible() || !window->stays_on_top())
             continue;
         if (window->windowHandle() && window->windowHandle()->transientParent() != &main)
             windows.emplace_back(window);
@@ -39,7 +35,7 @@ std::vector<QPointer<FormWindow>> shown_on_top_windows_apart_from(const QWindow&
 }  // namespace
 
 void before_mapping(FormWindow& window) {
-    if (!stays_on_top(window))
+    if (!window.stays_on_top())
         return;
     QWindow* main = shown_main_window_other_than(window);
     if (!main)
