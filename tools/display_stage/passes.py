@@ -6,6 +6,7 @@ from dataclasses import dataclass
 
 import hand_paths
 import placement_paths as placement
+import pointer_setup
 import user_paths as paths
 import wayland_paths
 from monitors import Monitor
@@ -15,14 +16,15 @@ from weston import Weston
 
 @dataclass
 class DesktopPass:
-    """An X server of the pass's own (Xvfb, `size`, split into `monitors` if any), with
-    openbox unless told otherwise, the program run at `scale` on it, and the cases."""
+    """An X server of the pass's own (Xvfb, `size`, split into `monitors` if any), with a
+    window manager (openbox unless told otherwise; None where a compositor in a window of
+    the X server is the window system), the program run at `scale` on it, and the cases."""
 
     name: str
     title: str  # what the log says of it, {display} standing for the display's name
     cases: list
     size: tuple = (1600, 1200)
-    window_manager: bool = True
+    window_manager: str = "openbox"
     monitors: tuple = ()
     scale: int = 1
 
@@ -64,19 +66,27 @@ def on_x11(case):
     return lambda stage: case(stage, paths.X11Desktop(stage))
 
 
-def on_wayland(case):
-    """The case on a Weston of its own, so that the compositor places the case's windows
-    the same way whichever cases ran before."""
-    def run(stage):
-        weston = Weston(stage.display, stage.out_dir / "wayland")
-        weston.start()
-        try:
-            case(stage, wayland_paths.WaylandDesktop(stage, weston))
-        finally:
-            stage.stop_programs()
-            weston.stop()
+def on_compositor(compositor_type):
+    """The case on a compositor of its own, so that it places the case's windows the same
+    way whichever cases ran before."""
+    def wrap(case):
+        def run(stage):
+            compositor = compositor_type(stage.display, stage.out_dir / compositor_type.name)
+            try:
+                compositor.start()
+                stage.log(f"  {compositor.name}'s pointer before the set-up: "
+                          f"{compositor.pointer_found}")
+                case(stage, wayland_paths.WaylandDesktop(stage, compositor))
+            finally:
+                stage.stop_programs()
+                compositor.stop()
 
-    return run
+        return run
+
+    return wrap
+
+
+on_wayland = on_compositor(Weston)
 
 
 X11_CASES = [
@@ -96,7 +106,10 @@ WAYLAND_CASES = [
      on_wayland(wayland_paths.copy_notice_after_a_click_on_main)),
     ("the block notice at start comes in sight once the welcome box is closed",
      on_wayland(wayland_paths.block_notice_at_start)),
-] + [(title, on_wayland(case)) for title, case in hand_paths.CASES]
+] + [(title, on_wayland(case)) for title, case in hand_paths.CASES] + [
+    ("a Weston whose pointer started away from the X pointer is brought into step",
+     pointer_setup.weston_started_with_the_button_held),
+]
 
 TWO_MONITORS_CASES = [
     ("the welcome box and the main window on the primary monitor",
@@ -114,7 +127,7 @@ PASSES = [
     DesktopPass("x11", "X11 pass: display {display} with openbox", X11_CASES),
     # Weston is the window system here: no X window manager.
     DesktopPass("wayland", "Wayland pass: Weston in a window of display {display}",
-                WAYLAND_CASES, window_manager=False),
+                WAYLAND_CASES, window_manager=None),
     DesktopPass("two-monitors", "two monitors: display {display}, 2560x800 split in two, "
                 "with openbox", TWO_MONITORS_CASES, size=(2560, 800),
                 monitors=(Monitor("LEFT", 0, 0, 1280, 800), Monitor("RIGHT", 1280, 0, 1280, 800))),

@@ -60,8 +60,8 @@ printf '%s\\n' "$*" >> "{record}"
 class Program:
     """The program, run at `scale` (Qt's scale factor) when it is not 1."""
 
-    def __init__(self, executable, x, env, work_dir, name, scale=1):
-        self.executable = executable
+    def __init__(self, command, x, env, work_dir, name, scale=1):
+        self.command = list(command)
         self.x = x
         self.work_dir = Path(work_dir)
         self.name = name
@@ -81,7 +81,7 @@ class Program:
         self.opened_record.write_text("")
         env = dict(self._env)
         env["PATH"] = f"{opener_dir}{os.pathsep}{env.get('PATH', '')}"
-        self._process = processes.start([str(self.executable)],
+        self._process = processes.start(self.command,
                                         self.work_dir / f"{self.name}-program.log", env=env)
 
     def stop(self):

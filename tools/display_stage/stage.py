@@ -18,6 +18,7 @@ import traceback
 from contextlib import contextmanager
 from pathlib import Path
 
+import processes
 import screen
 from checks import Checks, StageFailure
 from demo_site import DemoSite
@@ -71,7 +72,7 @@ class Stage:
         try:
             self.display.start()
             if desktop_pass.window_manager:
-                self.display.start_window_manager()
+                self.display.start_window_manager(desktop_pass.window_manager)
             self.x = XServer(self.display.env())
             self.checks = Checks(self.display.frame_buffer, self.out_dir, self.log,
                                  f"{desktop_pass.name}-")
@@ -80,15 +81,17 @@ class Stage:
             self.stop_programs()
             self.display.stop()
 
-    def start_program(self, name, env=None):
-        """Starts the program on the X server of the pass, or with `env` (a Wayland
-        client's) as given."""
-        scale = 1
-        if env is None:
+    def start_program(self, name, compositor=None):
+        """Starts the program on the X server of the pass, or as a Wayland client of
+        `compositor`."""
+        executable = self.build_dir / "src/pelvaro"
+        if compositor is None:
             env = self.display.env()
             env["QT_QPA_PLATFORM"] = "xcb"
-            scale = self.scale
-        program = Program(self.build_dir / "src/pelvaro", self.x, env, self.out_dir, name, scale)
+            command, scale = [str(executable)], self.scale
+        else:
+            env, command, scale = compositor.client_env(), compositor.client_command(executable), 1
+        program = Program(command, self.x, env, self.out_dir, name, scale)
         program.start()
         self._programs.append(program)
         return program
@@ -109,6 +112,9 @@ class Stage:
     def __exit__(self, *exc):
         self.stop_programs()
         self.site.stop()
+        strays = processes.stop_all()
+        if strays:
+            self.log(f"stopped processes the stage had left running: {strays}")
         self._log.close()
 
 
@@ -130,6 +136,7 @@ def run_case(stage, title, case):
 
 
 def run(build_dir, out_dir, chosen=None):
+    processes.stop_everything_at_exit()
     wanted = re.compile(chosen or "", re.I)
     failed = []
     with Stage(build_dir, out_dir) as stage:

@@ -1,11 +1,13 @@
 """What a user does with the program, with the mouse alone, and what the X server must
 show after each step."""
 
+import json
 import time
 
 import processes
 from program import (ABOUT, BOX, MAIN, MENU_ITEM_ABOUT, NOTICE, cell_point, describe,
                      folder_point, kind_of)
+from x11 import Window
 
 # Points a user clicks on each kind of window to close what it tells.
 OK_POINTS = {"box": BOX["ok"], "notice": NOTICE["ok"]}
@@ -118,10 +120,10 @@ def start_up_to_main_window(stage, name, notice=False):
 
 
 class X11Desktop:
-    """The desktop of the X11 pass as the cases shared with Wayland see it: the program
-    started up to its main window, and its windows where the X server has them."""
+    """The desktop of an X11 pass as the cases shared with Wayland see it: the program
+    started up to its main window, its windows where the X server has them, and the
+    screen."""
 
-    label = "X11"
     # The frame moves its window itself, so a drag the program reads only after its
     # release still moves the window.
     moves_on_a_late_drag = True
@@ -129,6 +131,10 @@ class X11Desktop:
     def __init__(self, stage):
         self.stage = stage
         self.size = stage.display.size
+        self.label = f"X11 ({stage.display.window_manager_name})"
+
+    def launch(self, name):
+        return self.stage.start_program(name)
 
     def start(self, name):
         return start_up_to_main_window(self.stage, name)
@@ -137,6 +143,46 @@ class X11Desktop:
         """The program's mapped window of that kind, or None."""
         found = mapped_of_kind(program, kind)
         return found[0] if found else None
+
+    def shot(self):
+        """The screen, the pointer parked in the bottom-right corner."""
+        self.stage.x.move((self.size[0] - 1, self.size[1] - 1))
+        return self.stage.shot()
+
+    @staticmethod
+    def as_window(kind, place):
+        return Window(0, kind, True, *place)
+
+    def wait_welcome_box(self, program):
+        return wait_window(self.stage, program, "box", "the welcome box is mapped")
+
+    def copy_first_row(self, program, main):
+        return copy_row(self.stage, program, main, 1, book(1))[0]
+
+    def record(self, program, kind, place):
+        """(floating, (width, height), what the window manager has) of the window of that
+        kind: its size as the X server has it, and whether i3 floats it."""
+        window = self.find(program, kind)
+        if window is None:
+            return False, (0, 0), f"no {kind} window is mapped"
+        floating = i3_floats(self.stage.x, window.id)
+        return floating, (window.width, window.height), \
+            f"{window.describe()}, {'floating' if floating else 'not floating'} in i3"
+
+
+def i3_floats(x, window_id):
+    """Whether i3 floats the X window `window_id`."""
+    out = x._run("i3-msg", "-t", "get_tree").stdout
+    if not out.strip():
+        return False
+
+    def walk(node, floating):
+        if node.get("window") == window_id:
+            return floating or node.get("floating") in ("auto_on", "user_on")
+        return any(walk(child, floating) for child in node.get("nodes", [])) or \
+            any(walk(child, True) for child in node.get("floating_nodes", []))
+
+    return walk(json.loads(out), False)
 
 
 def copy_row(stage, program, main, row, name, limit=30.0):

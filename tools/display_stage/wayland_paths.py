@@ -8,7 +8,7 @@ import processes
 from program import ABOUT, BOX, MAIN, NOTICE, cell_point
 from user_paths import (choose_about_in_menu, close_main_window, drag_and_check, is_grey,
                         list_books, notice_button_face)
-from weston import BACKGROUND
+from nested_compositor import BACKGROUND
 from x11 import Window
 
 # The parked pointer: Weston draws it into its output, so it waits in a corner.
@@ -30,20 +30,20 @@ def as_window(kind, place):
 
 
 class WaylandDesktop:
-    """The desktop of the Wayland pass: Weston's output, read from the screen."""
+    """The desktop of a Wayland pass: the compositor's output, read from the screen."""
 
-    label = "Wayland"
     # The compositor moves a window only while the button that asked for it is down, so
     # a drag the program reads only after its release moves nothing.
     moves_on_a_late_drag = False
 
-    def __init__(self, stage, weston):
+    def __init__(self, stage, compositor):
         self.stage = stage
-        self.weston = weston
-        self.size = weston.size
+        self.compositor = compositor
+        self.size = compositor.size
+        self.label = f"Wayland ({compositor.name})"
 
     def launch(self, name):
-        return self.stage.start_program(name, env=self.weston.client_env())
+        return self.stage.start_program(name, compositor=self.compositor)
 
     def start(self, name):
         program = self.launch(name)
@@ -60,6 +60,21 @@ class WaylandDesktop:
 
     def windows(self):
         return frame_finder.find_windows(self.shot())
+
+    @staticmethod
+    def as_window(kind, place):
+        return as_window(kind, place)
+
+    def wait_welcome_box(self, program):
+        return wait_welcome_box(self.stage, self)
+
+    def copy_first_row(self, program, main):
+        return copy_first_row(self.stage, self, main)
+
+    def record(self, program, kind, place):
+        """(floating, (width, height), what the compositor has) of the window drawn at
+        `place`, as the compositor's own record tells."""
+        return self.compositor.record(place)
 
     def welcome_box(self):
         """The box around what is drawn on the screen besides the program's own windows."""

@@ -111,6 +111,10 @@ class XServer:
         time.sleep(0.05)
         self._run("xdotool", "click", "1", check=True)
 
+    def button(self, how):
+        """Presses ("down") or lets go of ("up") the left button where the pointer is."""
+        self._run("xdotool", f"mouse{how}", "1", check=True)
+
     def press_and_release(self, *moves):
         """Presses the left button where the pointer is, makes each (dx, dy) motion and lets
         go, in one xdotool call, so that the X server has the whole gesture before the

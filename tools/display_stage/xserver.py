@@ -1,5 +1,5 @@
 """A virtual X display of the stage's own: Xvfb on a free display number, its frame buffer
-in a file, and a window manager on it."""
+in a file, and a window manager on it (openbox, or the tiling i3)."""
 
 import os
 import subprocess
@@ -9,6 +9,9 @@ import processes
 from monitors import set_monitors
 
 _SOCKETS = Path("/tmp/.X11-unix")
+# i3 as it comes, without the bar and the programs its packaged configuration starts.
+_I3_CONFIG = """font pango:monospace 8
+"""
 
 
 def _display_free(number):
@@ -26,6 +29,7 @@ class VirtualDisplay:
         self.frame_buffer_dir = self.work_dir / "frame-buffer"
         self._server = None
         self._window_manager = None
+        self.window_manager_name = None
 
     @property
     def name(self):
@@ -60,11 +64,19 @@ class VirtualDisplay:
             processes.stop(self._server)
         raise RuntimeError("no free display number for Xvfb (see xvfb.log)")
 
-    def start_window_manager(self, command=("openbox",)):
-        self._window_manager = processes.start(list(command), self.work_dir / "window-manager.log",
+    def start_window_manager(self, name="openbox"):
+        """Starts openbox, or i3 with its defaults but no bar, and waits until it manages
+        the screen."""
+        self.window_manager_name = name
+        command = [name]
+        if name == "i3":
+            config = self.work_dir / "i3.config"
+            config.write_text(_I3_CONFIG)
+            command += ["-c", str(config)]
+        self._window_manager = processes.start(command, self.work_dir / "window-manager.log",
                                                env=self.env())
         if not processes.wait_until(self._has_window_manager, 20):
-            raise RuntimeError(f"{command[0]} did not take the display")
+            raise RuntimeError(f"{name} did not take the display")
 
     def stop(self):
         processes.stop(self._window_manager)

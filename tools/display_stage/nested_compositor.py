@@ -1,0 +1,211 @@
+"""A Wayland compositor in a window of the stage's X server, as the Wayland passes run one:
+started with a runtime folder of its own, ready once it has drawn its output, and then
+brought into a known state before any case drives it. A nested compositor learns the
+mouse from the X server's events, and what it makes of them at start is its own affair:
+one may draw its pointer far from the X pointer and follow only the X pointer's relative
+motion from there, so every click would land off its aim. And which X window has the
+keyboard decides where Esc goes. So both are set here, and confirmed on the screen; where
+they cannot be, the start fails at once, naming the cause."""
+
+import os
+import shutil
+import subprocess
+import tempfile
+import time
+from pathlib import Path
+
+import frame_finder
+import processes
+import screen
+from checks import StageFailure
+from x11 import XServer
+
+# The plain background every compositor of the stage draws, with nothing else on it.
+BACKGROUND = (0x40, 0x40, 0x40)
+# How near the X pointer a compositor's cursor must be drawn: the hot spot of a cursor
+# image lies a pixel or two inside its top-left corner.
+POINTER_SLACK = 4
+# The largest box a cursor image fills.
+CURSOR_SIZE = 64
+START_LIMIT = 20.0
+
+
+def output_drawn(shot, size):
+    """Whether the compositor has drawn its background: at the middles of the screen's four
+    quarters, far enough apart that a cursor can cover at most one of them."""
+    width, height = size
+    points = [(width * i // 4, height * j // 4) for i in (1, 3) for j in (1, 3)]
+    return sum(shot.pixel(*p) == BACKGROUND for p in points) >= 3
+
+
+class NestedCompositor:
+    """The compositor's process, its runtime folder and its X window. A subclass gives its
+    name, its command line and environment, and how to tell its Wayland socket."""
+
+    name = "compositor"
+
+    def __init__(self, display, work_dir):
+        self.display = display
+        self.work_dir = Path(work_dir)
+        self.work_dir.mkdir(parents=True, exist_ok=True)
+        self.size = display.size
+        self.x = XServer(display.env())
+        self.runtime_dir = None
+        self.socket = None
+        self.pointer_found = None
+        self._process = None
+
+    # What a subclass provides.
+    def command(self):
+        raise NotImplementedError
+
+    def env(self):
+        env = self.display.env()
+        env["XDG_RUNTIME_DIR"] = self.runtime_dir
+        return env
+
+    def find_socket(self):
+        """The name of the Wayland socket once the compositor has opened it, else None."""
+        raise NotImplementedError
+
+    def make_runtime_dir(self):
+        self.runtime_dir = tempfile.mkdtemp(prefix="pelvaro-wayland-")
+        os.chmod(self.runtime_dir, 0o700)
+
+    def client_env(self):
+        """The environment of a Wayland client of this compositor."""
+        env = dict(os.environ)
+        env.pop("DISPLAY", None)
+        env.update(QT_QPA_PLATFORM="wayland", WAYLAND_DISPLAY=self.socket,
+                   XDG_RUNTIME_DIR=self.runtime_dir)
+        return env
+
+    def client_command(self, executable):
+        return [str(executable)]
+
+    # Starting and stopping.
+    def start(self, limit=START_LIMIT):
+        """Starts the compositor and brings its keyboard and pointer into a known state;
+        raises StageFailure naming the cause when it cannot, with nothing left running."""
+        try:
+            self.launch(limit)
+            self.pointer_found = self.settle()
+        except BaseException:
+            self.stop()
+            raise
+
+    def launch(self, limit=START_LIMIT):
+        """Starts the compositor and waits until it has drawn its output. The caller stops
+        it, also when this fails."""
+        self.make_runtime_dir()
+        self._process = processes.start(self.command(), self.work_dir / f"{self.name}.log",
+                                        env=self.env())
+        self._wait_until_ready(limit)
+
+    def settle(self):
+        """Gives the compositor the keyboard and brings its pointer onto the X pointer.
+        Returns how the compositor's pointer was found: "in step", or where it was."""
+        self.give_keyboard()
+        found = self.bring_pointer_into_step()
+        return "in step" if found is True else found
+
+    def stop(self):
+        processes.stop(self._process)
+        self._process = None
+        if self.runtime_dir:
+            shutil.rmtree(self.runtime_dir, ignore_errors=True)
+            self.runtime_dir = None
+
+    def _wait_until_ready(self, limit):
+        log = self.work_dir / f"{self.name}.log"
+        if not processes.wait_until(self._socket_opened, limit):
+            raise StageFailure(f"{self.name} did not open its Wayland socket within {limit:g} s "
+                               f"(see {log})")
+        drawn = processes.wait_until(
+            lambda: self._check_running() or output_drawn(self.shot(), self.size), limit)
+        if not drawn:
+            raise StageFailure(f"{self.name} opened its socket but did not draw its output "
+                               f"within {limit:g} s (see {log})")
+
+    def _check_running(self):
+        if self._process.poll() is not None:
+            raise StageFailure(f"{self.name} ended at start with exit code "
+                               f"{self._process.returncode} (see {self.work_dir / self.name}.log)")
+        return False
+
+    def _socket_opened(self):
+        self._check_running()
+        self.socket = self.find_socket()
+        return self.socket is not None
+
+    def shot(self):
+        return screen.take(self.display.frame_buffer)
+
+    # The keyboard: the X server gives it to the compositor's window.
+    def x_window(self):
+        """The compositor's X window: the one under the pointer, since it covers the screen."""
+        out = self.x._run("xdotool", "getmouselocation", "--shell", check=True).stdout
+        fields = dict(line.split("=", 1) for line in out.split() if "=" in line)
+        return int(fields["WINDOW"])
+
+    def give_keyboard(self):
+        window = self.x_window()
+        self.x._run("xdotool", "windowfocus", "--sync", str(window), check=True)
+        focused = self.x._run("xdotool", "getwindowfocus", check=True).stdout.strip()
+        if focused != str(window):
+            raise StageFailure(f"the X server did not give the keyboard to {self.name}'s window "
+                               f"{window}: window {focused} has it")
+
+    # The pointer.
+    def bring_pointer_into_step(self, attempts=2):
+        """Brings the compositor's pointer onto the X pointer: after a first motion, to one
+        corner of the screen and then to the opposite one. Both pointers stop at the
+        screen's edges, so whatever the compositor made of the X pointer at start, they
+        meet in the second corner and move together from then on. Confirmed by where the
+        compositor draws its cursor; nothing else may be drawn yet. Returns what the
+        compositor drew after the first motion, before the corners."""
+        width, height = self.size
+        first, probe = (width // 2, height // 2), (width // 3, height // 3)
+        self.x.move(first if self.x.pointer() != first else probe)
+        at_first = self._settled_cursor(self.x.pointer())
+        for _ in range(attempts):
+            for point in ((0, 0), (width - 1, height - 1), probe):
+                self.x.move(point)
+                time.sleep(0.05)
+            if self._settled_cursor(probe) is True:
+                return at_first
+        raise StageFailure(f"{self.name}'s pointer does not follow the X pointer: with the X "
+                           f"pointer at {probe}, {self._describe_cursor(self._cursor_box())}")
+
+    def _settled_cursor(self, point):
+        """True once the cursor is drawn at `point`; else, after a short wait, what is drawn."""
+        if processes.wait_until(lambda: self._cursor_at(point), 1, interval=0.1):
+            return True
+        return f"with the X pointer at {point}, {self._describe_cursor(self._cursor_box())}"
+
+    def pointer_offset(self):
+        """Where the compositor draws its cursor from the X pointer, (dx, dy); None when it
+        draws none."""
+        box = self._cursor_box()
+        if box is None:
+            return None
+        at = self.x.pointer()
+        return box[0] - at[0], box[1] - at[1]
+
+    def _cursor_box(self):
+        width, height = self.size
+        return frame_finder.drawn_area(self.shot(), BACKGROUND, (0, 0, width, height))
+
+    def _cursor_at(self, point):
+        box = self._cursor_box()
+        return box is not None and box[2] <= CURSOR_SIZE and box[3] <= CURSOR_SIZE and \
+            all(abs(p - b) <= POINTER_SLACK for p, b in zip(point, box[:2]))
+
+    @staticmethod
+    def _describe_cursor(box):
+        if box is None:
+            return "it draws no cursor"
+        x, y, width, height = box
+        if width > CURSOR_SIZE or height > CURSOR_SIZE:
+            return f"something besides a cursor is drawn at {(x, y)}, {width}x{height}"
+        return f"it draws its cursor at {(x, y)}"
