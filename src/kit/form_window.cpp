@@ -28,10 +28,11 @@ void FormWindow::set_height(int height) {
     set_size(width(), height);
 }
 
+// The window keeps the new size fixed, so the window system keeps it too.
 void FormWindow::set_size(int width, int height) {
     if (size() == QSize(width, height))
         return;
-    resize(width, height);
+    setFixedSize(width, height);
     emit resized();
 }
 
@@ -69,6 +70,9 @@ void FormWindow::apply_stored_attributes() {
     if (!in_taskbar_)
         flags = (flags & ~Qt::Window) | Qt::Tool;
     setWindowFlags(flags);
+    // No window of the program can be resized: a minimum size equal to the maximum tells
+    // the window system so, and keeps tiling window managers from stretching it.
+    setFixedSize(size());
     if (hand_cursor_)
         setCursor(Qt::PointingHandCursor);
 }

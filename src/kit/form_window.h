@@ -14,6 +14,8 @@ namespace pelvaro::kit {
 // its stored size, see window_placement.h), visibleAtLoad, stayOnTop, inTaskbar,
 // escCloses and handCursor.
 //
+// The window's size is fixed: the stored size, or the one set_height or set_size gives.
+//
 // A window shown comes into sight and takes the keyboard, also when it was shown already,
 // unless it is minimised or disabled (held under a modal box). A window that stays on top
 // is transient for the program's main window while that is shown (window_stacking.h).
@@ -61,7 +63,8 @@ public:
     bool visible_at_load() const { return visible_at_load_; }
     bool stays_on_top() const { return stay_on_top_; }
     bool esc_closes() const { return esc_closes_; }
-    // Turns the stored attributes into window flags; the kit calls it once at load.
+    // Turns the stored attributes into window flags and fixes the window's stored size; the
+    // kit calls it once at load.
     void apply_stored_attributes();
 
     void set_created_handler(std::function<void()> handler) { created_ = std::move(handler); }
