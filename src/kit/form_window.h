@@ -17,8 +17,10 @@ namespace pelvaro::kit {
 // The window's size is fixed: the stored size, or the one set_height or set_size gives.
 //
 // A window shown comes into sight and takes the keyboard, also when it was shown already,
-// unless it is minimised or disabled (held under a modal box). A window that stays on top
-// is transient for the program's main window while that is shown (window_stacking.h).
+// unless it is minimised or disabled (held under a modal box). Where the window system does
+// not raise windows on request (Wayland), a window shown again that is not the active one
+// is mapped anew, which brings it into sight there. A window that stays on top is transient
+// for the program's main window while that is shown (window_stacking.h).
 //
 // Events: the created handler runs once, when the window is loaded; a close request
 // (the frame's close control, the system's close command, Esc where the layout allows
@@ -86,6 +88,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void show_again();
+
     int window_id_ = 0;
     bool centred_ = true;
     bool visible_at_load_ = true;

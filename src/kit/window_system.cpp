@@ -30,6 +30,16 @@ bool start_system_move(QWindow& window) {
     return window.startSystemMove();
 }
 
+bool window_system_raises_windows() {
+    if (const auto& stand_in = window_system_stand_in())
+        return stand_in->raises_windows;
+    return platform_raises_windows();
+}
+
+bool platform_raises_windows() {
+    return !on_wayland();
+}
+
 void set_window_system_for_testing(std::optional<WindowSystemStandIn> stand_in) {
     window_system_stand_in() = std::move(stand_in);
 }
