@@ -13,7 +13,7 @@ set -euo pipefail
 build_packages=(
     build-essential cmake pkg-config git
     googletest libgtest-dev libgmock-dev libbenchmark-dev
-    qt6-base-dev qt6-tools-dev qt6-tools-dev-tools libqt6uitools6 libgl-dev
+    qt6-base-dev qt6-base-private-dev qt6-tools-dev qt6-tools-dev-tools libqt6uitools6 libgl-dev
     libcurl4-openssl-dev libpcre2-dev libcpp-httplib-dev
     fonts-wqy-microhei
     clang libclang-rt-14-dev

@@ -1,11 +1,13 @@
 #include "kit/form_window.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 
 #include "kit/qt_text.h"
 #include "kit/window_placement.h"
 #include "kit/window_stacking.h"
+#include "kit/window_system.h"
 
 namespace pelvaro::kit {
 
@@ -28,24 +30,48 @@ void FormWindow::set_height(int height) {
     set_size(width(), height);
 }
 
+// The window keeps the new size fixed, so the window system keeps it too.
 void FormWindow::set_size(int width, int height) {
     if (size() == QSize(width, height))
         return;
-    resize(width, height);
+    setFixedSize(width, height);
     emit resized();
 }
 
 void FormWindow::setVisible(bool visible) {
-    const bool mapping = visible && !isVisible();
-    if (mapping)
+    if (visible && isVisible()) {
+        show_again();
+        return;
+    }
+    if (visible)
         before_mapping(*this);
     QWidget::setVisible(visible);
-    if (visible && isVisible() && isEnabled() && !isMinimized()) {
+    if (!visible)
+        return;
+    if (isVisible() && isEnabled() && !isMinimized()) {
         raise();
         activateWindow();
     }
-    if (mapping)
-        after_mapping(*this);
+    after_mapping(*this);
+}
+
+// A window shown while it is shown already comes into sight and takes the keyboard, unless
+// it is minimised or held under a modal box. Where the window system will not raise a
+// window on request (a Wayland compositor ignores raise, and may only mark a window that
+// asks for the keyboard urgent), one that is not active is mapped anew instead: every
+// window system shows a newly mapped window.
+void FormWindow::show_again() {
+    if (!isEnabled() || isMinimized())
+        return;
+    if (window_system_raises_windows()) {
+        raise();
+        activateWindow();
+        return;
+    }
+    if (QApplication::activeWindow() == this)
+        return;
+    QWidget::setVisible(false);
+    setVisible(true);
 }
 
 void FormWindow::bring_forward() {
@@ -69,6 +95,9 @@ void FormWindow::apply_stored_attributes() {
     if (!in_taskbar_)
         flags = (flags & ~Qt::Window) | Qt::Tool;
     setWindowFlags(flags);
+    // No window of the program can be resized: a minimum size equal to the maximum tells
+    // the window system so, and keeps tiling window managers from stretching it.
+    setFixedSize(size());
     if (hand_cursor_)
         setCursor(Qt::PointingHandCursor);
 }

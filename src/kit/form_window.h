@@ -14,9 +14,13 @@ namespace pelvaro::kit {
 // its stored size, see window_placement.h), visibleAtLoad, stayOnTop, inTaskbar,
 // escCloses and handCursor.
 //
+// The window's size is fixed: the stored size, or the one set_height or set_size gives.
+//
 // A window shown comes into sight and takes the keyboard, also when it was shown already,
-// unless it is minimised or disabled (held under a modal box). A window that stays on top
-// is transient for the program's main window while that is shown (window_stacking.h).
+// unless it is minimised or disabled (held under a modal box). Where the window system does
+// not raise windows on request (Wayland), a window shown again that is not the active one
+// is mapped anew, which brings it into sight there. A window that stays on top is transient
+// for the program's main window while that is shown (window_stacking.h).
 //
 // Events: the created handler runs once, when the window is loaded; a close request
 // (the frame's close control, the system's close command, Esc where the layout allows
@@ -61,7 +65,8 @@ public:
     bool visible_at_load() const { return visible_at_load_; }
     bool stays_on_top() const { return stay_on_top_; }
     bool esc_closes() const { return esc_closes_; }
-    // Turns the stored attributes into window flags; the kit calls it once at load.
+    // Turns the stored attributes into window flags and fixes the window's stored size; the
+    // kit calls it once at load.
     void apply_stored_attributes();
 
     void set_created_handler(std::function<void()> handler) { created_ = std::move(handler); }
@@ -83,6 +88,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void show_again();
+
     int window_id_ = 0;
     bool centred_ = true;
     bool visible_at_load_ = true;

@@ -1,14 +1,10 @@
 #include "kit/window_ex.h"
 
-#include <QApplication>
 #include <QEvent>
-#include <QGuiApplication>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolButton>
-#include <QWindow>
-#include <utility>
 
 #include "kit/qt_text.h"
 
@@ -17,33 +13,6 @@ namespace {
 
 constexpr int kButtonWidth = 32;
 constexpr int kButtonHeight = 28;
-
-std::optional<WindowSystemStandIn>& window_system_stand_in() {
-    static std::optional<WindowSystemStandIn> stand_in;
-    return stand_in;
-}
-
-// A Wayland client may not place its own windows: only the compositor moves them, and it
-// ties a move to the press that started it. Elsewhere the frame places its window itself,
-// exactly; an X window manager handed a move whose button is already up would follow the
-// free pointer until the next click.
-bool only_window_system_places_windows() {
-    if (const auto& stand_in = window_system_stand_in())
-        return stand_in->places_windows;
-    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-}
-
-bool start_system_move(QWindow& window) {
-    if (const auto& stand_in = window_system_stand_in())
-        return stand_in->move && stand_in->move(window);
-    return window.startSystemMove();
-}
-
-// Whether the window system took the move of `window`.
-bool hand_move_to_window_system(QWidget& window) {
-    QWindow* handle = window.windowHandle();
-    return handle && only_window_system_places_windows() && start_system_move(*handle);
-}
 
 QString glyph_for(const QString& name) {
     if (name == QLatin1String("menu"))
@@ -54,10 +23,6 @@ QString glyph_for(const QString& name) {
 }
 
 }  // namespace
-
-void set_window_system_for_testing(std::optional<WindowSystemStandIn> stand_in) {
-    window_system_stand_in() = std::move(stand_in);
-}
 
 WindowEx::WindowEx(QWidget* parent) : ControlEx(parent) {
     if (parent) {
@@ -184,47 +149,19 @@ void WindowEx::paintEvent(QPaintEvent*) {
                      Qt::AlignLeft | Qt::AlignVCenter, shown_title());
 }
 
-// A press on the caption bar only arms a drag. It becomes one once the pointer has moved
-// the start-drag distance with the button held; a press that moves less before its
-// release is a click, so a hand's jiggle moves nothing.
 void WindowEx::mousePressEvent(QMouseEvent* event) {
-    drag_ = Drag::none;
-    if (event->button() != Qt::LeftButton || event->position().y() >= caption_height_)
-        return;
-    drag_ = Drag::pressed;
-    press_global_ = event->globalPosition();
-    press_window_place_ = window()->frameGeometry().topLeft();
+    if (event->button() == Qt::LeftButton && event->position().y() < caption_height_)
+        drag_.press(*event);
+    else
+        drag_.end();
 }
 
 void WindowEx::mouseMoveEvent(QMouseEvent* event) {
-    if (drag_ == Drag::none || drag_ == Drag::by_window_system)
-        return;
-    // A move without the button is past a release this frame never got.
-    if (!event->buttons().testFlag(Qt::LeftButton)) {
-        drag_ = Drag::none;
-        return;
-    }
-    const QPointF moved = event->globalPosition() - press_global_;
-    if (drag_ == Drag::pressed) {
-        if (moved.toPoint().manhattanLength() < QApplication::startDragDistance())
-            return;
-        start_drag();
-        if (drag_ == Drag::by_window_system)
-            return;
-    }
-    // The grabbed point stays under the pointer: the window moves by what the pointer has
-    // moved since the press, the motions before the drag started included.
-    window()->move(press_window_place_ + moved.toPoint());
-}
-
-// The window system takes the move from the press, so it keeps the grabbed point under
-// the pointer too, and follows the pointer until the release.
-void WindowEx::start_drag() {
-    drag_ = hand_move_to_window_system(*window()) ? Drag::by_window_system : Drag::by_frame;
+    drag_.motion(*event);
 }
 
 void WindowEx::mouseReleaseEvent(QMouseEvent*) {
-    drag_ = Drag::none;
+    drag_.end();
 }
 
 }  // namespace pelvaro::kit

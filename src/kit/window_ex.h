@@ -1,14 +1,12 @@
 #pragma once
 
 #include <QString>
-#include <functional>
-#include <optional>
 
+#include "kit/caption_drag.h"
 #include "kit/control_ex.h"
 #include "web/text.h"
 
 class QToolButton;
-class QWindow;
 
 namespace pelvaro::kit {
 
@@ -17,11 +15,10 @@ namespace pelvaro::kit {
 // the caption controls the layout names in `buttons` ("menu", "minimise", "close",
 // separated by commas). The menu control raises frame_event with the value 1; the
 // minimise control minimises the window; the close control sends the window a close
-// request. Dragging the caption bar moves the window: a press becomes a drag once the
-// pointer has moved the platform's start-drag distance with the button held, and the
-// grabbed point then stays under the pointer until the release. The frame moves the
-// window itself, except where only the window system may place windows (Wayland), which
-// is handed the move at that moment.
+// request. Dragging the caption bar moves the window (caption_drag.h): where the program
+// places its windows the frame moves it once the pointer has moved the start-drag
+// distance with the button held; where only the window system places windows (Wayland)
+// the move is handed to it at the press, while the button is still held.
 class WindowEx : public ControlEx {
     Q_OBJECT
     Q_PROPERTY(QString title READ title_string WRITE set_title_string)
@@ -67,7 +64,6 @@ protected:
 
 private:
     void place_buttons();
-    void start_drag();
 
     QString title_;
     QString buttons_;
@@ -76,26 +72,7 @@ private:
     int caption_height_ = 32;
     int title_left_ = 12;
     QList<QToolButton*> button_widgets_;
-    // A press on the caption bar: pressed, not moved far enough yet; then a drag that the
-    // frame follows itself or that the window system has.
-    enum class Drag { none, pressed, by_frame, by_window_system };
-    Drag drag_ = Drag::none;
-    // Where the press was on the screen, and where the window was then.
-    QPointF press_global_;
-    QPoint press_window_place_;
+    CaptionDrag drag_{*this};
 };
-
-// Hands a drag of the top-level `window` to the window system; false where it does not
-// take it.
-using SystemMove = std::function<bool(QWindow& window)>;
-// A stand-in for the window system in tests: whether only it may place windows, and its
-// move.
-struct WindowSystemStandIn {
-    bool places_windows = false;
-    SystemMove move;
-};
-// Puts `stand_in` in the window system's place for caption drags; nullopt restores the
-// platform's own (only a Wayland compositor places windows; QWindow::startSystemMove).
-void set_window_system_for_testing(std::optional<WindowSystemStandIn> stand_in);
 
 }  // namespace pelvaro::kit

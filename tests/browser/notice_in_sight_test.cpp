@@ -2,7 +2,8 @@
 // compositors) it still stands above the main window: whenever the main window is shown
 // the notice is transient for it, also a notice raised before the main window came up.
 // A notice shown again while it is open comes into sight with its new text and takes
-// the keyboard. Windows that do not stay on top belong to no window.
+// the keyboard, also where the window system will not raise it on request. Windows that
+// do not stay on top belong to no window.
 
 #include <QGuiApplication>
 #include <QMenu>
@@ -14,6 +15,8 @@
 #include "browser/report_columns.h"
 #include "browser/window_ids.h"
 #include "kit/menu_ex.h"
+#include "kit/window_system.h"
+#include "support/window_watch.h"
 
 namespace pelvaro::testing {
 namespace {
@@ -29,6 +32,19 @@ QWindow* transient_parent(const QWidget& window) {
 bool has_keyboard(const QWidget& window) {
     return window.windowHandle() && QGuiApplication::focusWindow() == window.windowHandle();
 }
+
+// Stands in for a window system that raises windows on request, or not, while it lives.
+class WindowSystem {
+public:
+    explicit WindowSystem(bool raises_windows) {
+        kit::WindowSystemStandIn stand_in;
+        stand_in.raises_windows = raises_windows;
+        kit::set_window_system_for_testing(stand_in);
+    }
+    ~WindowSystem() { kit::set_window_system_for_testing(std::nullopt); }
+    WindowSystem(const WindowSystem&) = delete;
+    WindowSystem& operator=(const WindowSystem&) = delete;
+};
 
 class NoticeInSightTest : public BrowseTest {
 protected:
@@ -93,18 +109,32 @@ TEST_F(NoticeInSightTest, ANoticeRaisedLaterStandsAboveTheMainWindow) {
     }
 }
 
-// Copy a row, give the main window the keyboard, copy another row: the notice, open all
-// the while, comes into sight again with the second row's text.
+// Copy a row, give the main window the keyboard, as a click on it does, copy another row:
+// the notice, open all the while, comes into sight again with the second row's text. Where
+// the window system raises windows on request it is raised; where it does not (Wayland,
+// where the main window would keep it buried) it is mapped anew, transient for the main
+// window. Either way it stays the same open notice.
 TEST_F(NoticeInSightTest, ANoticeShownAgainWhileOpenComesIntoSightWithItsNewText) {
     start(site_);
     show_listing_view();
     list_folder(1);
-    click_cell(1, report_columns::kCopy);
-    expect_notice_in_sight("温馨提醒：");
-    activate_main_window();
-    click_cell(2, report_columns::kCopy);
-    expect_notice_in_sight("温馨提醒：");
-    EXPECT_TRUE(unicode(browse_state().notice_text).contains(QStringLiteral("第2个")));
+    for (const bool raises : {true, false}) {
+        SCOPED_TRACE(raises ? "raises windows on request" : "does not raise windows");
+        const WindowSystem window_system(raises);
+        click_cell(1, report_columns::kCopy);
+        expect_notice_in_sight("温馨提醒：");
+        kit::FormWindow* notice = notice_window();
+        activate_main_window();
+        const WindowWatch watch(*notice);
+        click_cell(2, report_columns::kCopy);
+        expect_notice_in_sight("温馨提醒：");
+        EXPECT_TRUE(unicode(browse_state().notice_text).contains(QStringLiteral("第2个")));
+        EXPECT_EQ(notice_window(), notice);
+        EXPECT_EQ(watch.hides, raises ? 0 : 1);
+        EXPECT_EQ(watch.shows, raises ? 0 : 1);
+        click_notice_ok();
+        EXPECT_FALSE(notice->isVisible());
+    }
 }
 
 // The about window does not stay on top: it belongs to no window, and comes up with the
