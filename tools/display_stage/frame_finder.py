@@ -114,22 +114,9 @@ def find_windows(shot):
     return found
 
 
-def _open_spans(x0, x1, cuts):
-    """The spans [a, b) of [x0, x1) outside every span of `cuts`."""
-    spans = []
-    for a, b in sorted(cuts):
-        if a > x0:
-            spans.append((x0, min(a, x1)))
-        x0 = max(x0, b)
-    if x0 < x1:
-        spans.append((x0, x1))
-    return [(a, b) for a, b in spans if a < b]
-
-
-def drawn_area(shot, background, within, leave_out=()):
+def drawn_area(shot, background, within):
     """The box (x, y, width, height) around every pixel of `within` (x, y, width, height)
-    that differs from `background`, the pixels of the boxes in `leave_out` not counted;
-    None when there is none."""
+    that differs from `background`; None when there is none."""
     x, y, width, height = within
     pixel = shot.colour_bytes(background)
     ahead = re.compile(b"(?:" + pixel + b")*", re.S)
@@ -138,16 +125,27 @@ def drawn_area(shot, background, within, leave_out=()):
     behind = re.compile(b"(?:" + reversed_pixel + b")*", re.S)
     left, right, top, bottom = x + width, -1, None, None
     for row in range(y, y + height):
-        cuts = [(cx, cx + cw) for cx, cy, cw, ch in leave_out if cy <= row < cy + ch]
-        for a, b in _open_spans(x, x + width, cuts):
-            line = shot.row_bytes(row, a, b)
-            first = ahead.match(line).end() // 4
-            if first == b - a:
-                continue
-            last = b - a - 1 - behind.match(line[::-1]).end() // 4
-            left, right = min(left, a + first), max(right, a + last)
-            top = row if top is None else top
-            bottom = row
+        line = shot.row_bytes(row, x, x + width)
+        first = ahead.match(line).end() // 4
+        if first == width:
+            continue
+        last = width - 1 - behind.match(line[::-1]).end() // 4
+        left, right = min(left, x + first), max(right, x + last)
+        top = row if top is None else top
+        bottom = row
     if top is None:
         return None
+    return (left, top, right - left + 1, bottom - top + 1)
+
+
+def colour_box(shot, colour, min_run=SEED_RUN * 4):
+    """The box (x, y, width, height) around every row's run of at least `min_run` pixels of
+    `colour`; None when there is none."""
+    pattern = shot.colour_bytes(colour)
+    runs = re.compile(pattern + b"(?:" + pattern + b"){%d,}" % (min_run - 1), re.S)
+    boxes = list(shot.match_boxes(runs))
+    if not boxes:
+        return None
+    left, top = min(b[0] for b in boxes), min(b[1] for b in boxes)
+    right, bottom = max(b[2] for b in boxes), max(b[3] for b in boxes)
     return (left, top, right - left + 1, bottom - top + 1)

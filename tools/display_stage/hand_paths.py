@@ -71,6 +71,18 @@ def caption_click_with_a_jiggle(stage, desktop):
                         f"it is at {now.place}, was at {main.place}")
 
 
+def caption_click_then_a_free_move(stage, desktop):
+    """A plain click on the caption, then the pointer wanders off with no button held:
+    nothing may follow it, whether the frame or the window system had the press."""
+    program, main = desktop.start("caption-click")
+    stage.x.click(main.point(*MAIN["caption"]))
+    stage.x.wander(WANDER)
+    now = settled_main(stage, desktop, program, "the main window rests after the pointer's move")
+    stage.checks.expect("a plain caption click, then a free pointer move, leaves the main "
+                        "window where it was", now.place == main.place,
+                        f"it is at {now.place}, was at {main.place}")
+
+
 def drag_while_stopped(stage, desktop):
     """A whole caption drag made while the program is stopped reaches it only after the
     release. Whether it moves the window is the window system's choice; once the program
@@ -117,6 +129,8 @@ CASES = [
      drags_by_first_motion),
     ("a caption click with a 1-pixel jiggle, then a free pointer move, moves nothing",
      caption_click_with_a_jiggle),
+    ("a plain caption click, then a free pointer move, moves nothing",
+     caption_click_then_a_free_move),
     ("a caption drag made while the program is stopped, then a free pointer move",
      drag_while_stopped),
     ("the about window opened through the menu closes by Esc at once", about_closes_by_escape),

@@ -1,6 +1,6 @@
 """The desktops the stage runs the program on, one pass each, and the cases run on each:
-the X11 pass (Xvfb with openbox), the Wayland pass (Weston), two monitors side by side and
-twice the scale."""
+the X11 pass (Xvfb with openbox), the Wayland pass (Weston), two monitors side by side,
+twice the scale, and the tiling desktops: i3 on X11 and sway on Wayland."""
 
 from dataclasses import dataclass
 
@@ -11,7 +11,9 @@ import user_paths as paths
 import wayland_paths
 from monitors import Monitor
 from program import ABOUT, MAIN, NOTICE
+from sway import Sway
 from weston import Weston
+from window_sizes import windows_float_at_their_sizes
 
 
 @dataclass
@@ -87,6 +89,7 @@ def on_compositor(compositor_type):
 
 
 on_wayland = on_compositor(Weston)
+on_sway = on_compositor(Sway)
 
 
 X11_CASES = [
@@ -123,6 +126,20 @@ TWICE_THE_SCALE_CASES = [
      placement.main_window_at_twice_the_scale),
 ]
 
+SIZES_TITLE = ("every window floats at its own size; the block notice at start is in sight "
+               "once the welcome box is closed")
+
+I3_CASES = [
+    (SIZES_TITLE, on_x11(windows_float_at_their_sizes)),
+    (hand_paths.CASES[0][0], on_x11(hand_paths.drags_by_first_motion)),
+]
+
+SWAY_CASES = [
+    (SIZES_TITLE, on_sway(windows_float_at_their_sizes)),
+    ("the copy notice stays in sight after a click on the main window",
+     on_sway(wayland_paths.copy_notice_after_a_click_on_main)),
+] + [(title, on_sway(case)) for title, case in hand_paths.CASES]
+
 PASSES = [
     DesktopPass("x11", "X11 pass: display {display} with openbox", X11_CASES),
     # Weston is the window system here: no X window manager.
@@ -134,4 +151,9 @@ PASSES = [
     DesktopPass("twice-the-scale", "twice the scale: display {display}, 1280x800, with "
                 "openbox, the program at QT_SCALE_FACTOR=2", TWICE_THE_SCALE_CASES,
                 size=(1280, 800), scale=2),
+    DesktopPass("i3", "X11 pass on i3: display {display}, 1280x800, with i3", I3_CASES,
+                size=(1280, 800), window_manager="i3"),
+    # sway is the window system here: no X window manager.
+    DesktopPass("sway", "Wayland pass on sway: sway in a window of display {display}, 1280x800",
+                SWAY_CASES, size=(1280, 800), window_manager=None),
 ]

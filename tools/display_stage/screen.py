@@ -69,6 +69,17 @@ class Screenshot:
                 last_row = (match.end() - 1 - self._offset) // self._stride
                 yield (at % self._stride) // 4, at // self._stride, last_row
 
+    def match_boxes(self, regex):
+        """(x0, y0, x1, y1), the first and the last pixel, of each match of the compiled
+        `regex` over the pixels as row_bytes has them that starts and ends at a pixel and
+        stays in one row."""
+        for match in regex.finditer(self._data, self._offset):
+            start, end = match.start() - self._offset, match.end() - 4 - self._offset
+            if start % 4 or end % 4 or start // self._stride != end // self._stride:
+                continue
+            y = start // self._stride
+            yield (start % self._stride) // 4, y, (end % self._stride) // 4, y
+
     def pixel(self, x, y):
         """The (red, green, blue) colour at x, y."""
         at = self._offset + y * self._stride + x * 4

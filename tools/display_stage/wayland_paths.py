@@ -8,11 +8,11 @@ import processes
 from program import ABOUT, BOX, MAIN, NOTICE, cell_point
 from user_paths import (choose_about_in_menu, close_main_window, drag_and_check, is_grey,
                         list_books, notice_button_face)
-from nested_compositor import BACKGROUND
 from x11 import Window
 
-# The parked pointer: Weston draws it into its output, so it waits in a corner.
-CORNER_KEPT_CLEAR = 32
+# The fill of the welcome box's body (Qt's window colour), and the least size it has.
+BOX_BODY = (0xEF, 0xEF, 0xEF)
+BOX_SMALLEST = (200, 60)
 # Where a window is brought before it is dragged by the measured drag, so that the drag
 # ends inside the output and the window's frame line clear of the main window's.
 DRAG_START = {"main": (100, 100), "notice": (100, 750), "about": (100, 750)}
@@ -77,12 +77,10 @@ class WaylandDesktop:
         return self.compositor.record(place)
 
     def welcome_box(self):
-        """The box around what is drawn on the screen besides the program's own windows."""
-        shot = self.shot()
-        width, height = self.size
-        within = (0, 0, width - CORNER_KEPT_CLEAR, height - CORNER_KEPT_CLEAR)
-        others = frame_finder.find_windows(shot).values()
-        return frame_finder.drawn_area(shot, BACKGROUND, within, leave_out=others)
+        """The welcome box where the screen shows its body, which is filled with a grey
+        none of the program's own windows shows; None while none is drawn."""
+        box = frame_finder.colour_box(self.shot(), BOX_BODY)
+        return box if box and box[2] >= BOX_SMALLEST[0] and box[3] >= BOX_SMALLEST[1] else None
 
 
 def wait_located(stage, desktop, kind, what=None):

@@ -10,7 +10,8 @@ from monitors import set_monitors
 
 _SOCKETS = Path("/tmp/.X11-unix")
 # i3 as it comes, without the bar and the programs its packaged configuration starts.
-_I3_CONFIG = """font pango:monospace 8
+_I3_CONFIG = """# i3 config file (v4)
+font pango:monospace 8
 """
 
 
