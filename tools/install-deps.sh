@@ -2,10 +2,10 @@
 # Installs the Debian packages Pelvaro needs that are missing, and nothing else.
 # Usage: tools/install-deps.sh [build|test|run]
 #   build: build and run the unit tests;
-#   test: also what the real-display stage needs: a virtual X server, a window manager,
-#   the X tools that drive and read it (xrandr splits its screen into monitors), Python
-#   to run the stage, and a Wayland compositor with Qt's Wayland platform for its Wayland
-#   pass;
+#   test: also what the real-display stage needs: a virtual X server, window managers
+#   (openbox, and the tiling i3), the X tools that drive and read it (xrandr splits its
+#   screen into monitors), Python to run the stage, and Wayland compositors (Weston, and
+#   the tiling sway) with Qt's Wayland platform for its Wayland passes;
 #   run: also a virtual display server and Qt's Wayland platform, so that the program
 #   runs on Wayland in a Wayland session.
 set -euo pipefail
@@ -18,8 +18,8 @@ build_packages=(
     fonts-wqy-microhei
     clang libclang-rt-14-dev
 )
-test_packages=(xvfb xauth openbox xdotool x11-utils x11-xserver-utils xclip python3 weston
-    qt6-wayland)
+test_packages=(xvfb xauth openbox i3-wm xdotool x11-utils x11-xserver-utils xclip python3
+    weston sway qt6-wayland)
 run_packages=(xvfb xauth qt6-wayland)
 
 wanted=("${build_packages[@]}")

@@ -20,7 +20,7 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELVARO_SITE_ROOT="$stag
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
 
-echo "== real-display stage: the program on Xvfb with openbox, driven with the mouse =="
+echo "== real-display stage: the program on Xvfb with openbox and i3, and on Weston and sway, driven with the mouse =="
 bash tools/display-stage.sh build
 
 echo "== AddressSanitizer and UndefinedBehaviorSanitizer build =="
