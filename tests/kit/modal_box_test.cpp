@@ -20,6 +20,7 @@
 #include "kit/modal_scope.h"
 #include "kit/runtime.h"
 #include "kit/window_ex.h"
+#include "support/form_window_layout.h"
 #include "support/gui_application.h"
 #include "support/modal_box_closer.h"
 #include "support/user_clicks.h"
@@ -39,16 +40,7 @@ constexpr const char* kFrame = "窗口EX1";
 
 // A window with an OK button and a frame with a close control.
 QByteArray window_layout(bool stay_on_top) {
-    const QByteArray on_top = stay_on_top ? "true" : "false";
-    return QByteArray(R"(<?xml version="1.0" encoding="UTF-8"?>
-<ui version="4.0">
- <widget class="FormWindow" name="窗口">
-  <property name="geometry"><rect><x>50</x><y>50</y><width>360</width><height>150</height></rect></property>
-  <property name="stayOnTop"><bool>)") +
-           on_top + R"(</bool></property>
-  <property name="inTaskbar"><bool>)" +
-           (stay_on_top ? "false" : "true") + R"(</bool></property>
-  <widget class="ButtonEx" name="按钮EX1">
+    return testing::form_window_layout(stay_on_top, R"(  <widget class="ButtonEx" name="按钮EX1">
    <property name="geometry"><rect><x>280</x><y>100</y><width>64</width><height>32</height></rect></property>
    <property name="caption"><string>确 定</string></property>
   </widget>
@@ -57,9 +49,7 @@ QByteArray window_layout(bool stay_on_top) {
    <property name="title"><string>窗口</string></property>
    <property name="buttons"><string>close</string></property>
   </widget>
- </widget>
-</ui>
-)";
+)");
 }
 
 const char* window_name(WindowId id) {

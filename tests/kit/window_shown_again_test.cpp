@@ -19,6 +19,7 @@
 #include "kit/modal_scope.h"
 #include "kit/runtime.h"
 #include "kit/window_system.h"
+#include "support/form_window_layout.h"
 #include "support/gui_application.h"
 #include "support/window_watch.h"
 
@@ -29,21 +30,9 @@ constexpr WindowId kMainWindow = 941;
 constexpr WindowId kOnTopWindow = 942;
 constexpr WindowId kPlainWindow = 943;
 
-// A window with nothing on it; one that stays on top has no taskbar button, as the
-// program's notice.
+// A window with nothing on it.
 QByteArray window_layout(bool stay_on_top) {
-    const QByteArray on_top = stay_on_top ? "true" : "false";
-    return QByteArray(R"(<?xml version="1.0" encoding="UTF-8"?>
-<ui version="4.0">
- <widget class="FormWindow" name="窗口">
-  <property name="geometry"><rect><x>50</x><y>50</y><width>360</width><height>150</height></rect></property>
-  <property name="stayOnTop"><bool>)") +
-           on_top + R"(</bool></property>
-  <property name="inTaskbar"><bool>)" +
-           (stay_on_top ? "false" : "true") + R"(</bool></property>
- </widget>
-</ui>
-)";
+    return testing::form_window_layout(stay_on_top);
 }
 
 bool is_active(const QWidget& window) {
