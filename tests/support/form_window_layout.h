@@ -19,7 +19,8 @@ inline QByteArray form_window_layout(bool stay_on_top, const QByteArray& widgets
            on_top + R"(</bool></property>
   <property name="inTaskbar"><bool>)" +
            in_taskbar + R"(</bool></property>
-)" + widgets + R"( </widget>
+)" + widgets +
+           R"( </widget>
 </ui>
 )";
 }
