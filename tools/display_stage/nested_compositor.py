@@ -9,7 +9,6 @@ they cannot be, the start fails at once, naming the cause."""
 
 import os
 import shutil
-import subprocess
 import tempfile
 import time
 from pathlib import Path
