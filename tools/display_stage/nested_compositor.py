@@ -21,6 +21,7 @@ from x11 import XServer
 
 # The plain background every compositor of the stage draws, with nothing else on it.
 BACKGROUND = (0x40, 0x40, 0x40)
+BACKGROUND_HEX = "".join(f"{c:02x}" for c in BACKGROUND)
 # How near the X pointer a compositor's cursor must be drawn: the hot spot of a cursor
 # image lies a pixel or two inside its top-left corner.
 POINTER_SLACK = 4
@@ -140,18 +141,12 @@ class NestedCompositor:
     def shot(self):
         return screen.take(self.display.frame_buffer)
 
-    # The keyboard: the X server gives it to the compositor's window.
-    def x_window(self):
-        """The compositor's X window: the one under the pointer, since it covers the screen."""
-        out = self.x._run("xdotool", "getmouselocation", "--shell", check=True).stdout
-        fields = dict(line.split("=", 1) for line in out.split() if "=" in line)
-        return int(fields["WINDOW"])
-
+    # The keyboard: the X server gives it to the compositor's window, the one under the
+    # pointer, since it covers the screen.
     def give_keyboard(self):
-        window = self.x_window()
-        self.x._run("xdotool", "windowfocus", "--sync", str(window), check=True)
-        focused = self.x._run("xdotool", "getwindowfocus", check=True).stdout.strip()
-        if focused != str(window):
+        window = self.x.window_under_pointer()
+        focused = self.x.focus(window)
+        if focused != window:
             raise StageFailure(f"the X server did not give the keyboard to {self.name}'s window "
                                f"{window}: window {focused} has it")
 

@@ -7,6 +7,7 @@ for whatever reason, is stopped then."""
 
 import atexit
 import ctypes
+import itertools
 import os
 import signal
 import subprocess
@@ -21,9 +22,9 @@ RUN_MARK = os.environ.get(MARK) or f"{os.getpid()}-{time.monotonic_ns()}"
 PROCESS_MARK = "PELVARO_STAGE_PROCESS"
 
 _PR_SET_PDEATHSIG = 1
-# The processes started and not stopped yet, and the ids of all ever started.
+# The processes started and not stopped yet, and the marks of the next ones.
 _started = []
-_started_ever = []
+_process_marks = itertools.count()
 
 
 def _die_with_the_stage():
@@ -37,7 +38,7 @@ def _die_with_the_stage():
 def start(args, log_path, env=None, cwd=None):
     env = dict(os.environ if env is None else env)
     env[MARK] = RUN_MARK
-    env[PROCESS_MARK] = str(len(_started_ever))
+    env[PROCESS_MARK] = str(next(_process_marks))
     log = open(log_path, "ab")
     try:
         process = subprocess.Popen(args, stdout=log, stderr=subprocess.STDOUT, env=env, cwd=cwd,
@@ -45,7 +46,6 @@ def start(args, log_path, env=None, cwd=None):
     finally:
         log.close()
     process.stage_mark = env[PROCESS_MARK]
-    _started_ever.append(process.pid)
     _started.append(process)
     return process
 

@@ -15,7 +15,7 @@ import subprocess
 import tempfile
 from pathlib import Path
 
-from nested_compositor import BACKGROUND, NestedCompositor
+from nested_compositor import BACKGROUND_HEX, NestedCompositor
 
 USER = "nobody"
 
@@ -59,7 +59,7 @@ class Sway(NestedCompositor):
     def command(self):
         config = Path(self.home) / "config"
         config.write_text(_CONFIG.format(width=self.size[0], height=self.size[1],
-                                         background="".join(f"{c:02x}" for c in BACKGROUND)))
+                                         background=BACKGROUND_HEX))
         os.chown(config, *_user())
         return as_user(["sway", "--config", str(config)])
 

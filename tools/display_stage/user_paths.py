@@ -172,7 +172,7 @@ class X11Desktop:
 
 def i3_floats(x, window_id):
     """Whether i3 floats the X window `window_id`."""
-    out = x._run("i3-msg", "-t", "get_tree").stdout
+    out = x.output("i3-msg", "-t", "get_tree")
     if not out.strip():
         return False
 

@@ -5,7 +5,7 @@ client; the mouse on Weston's X window reaches the program as Wayland input."""
 
 from pathlib import Path
 
-from nested_compositor import BACKGROUND, NestedCompositor
+from nested_compositor import BACKGROUND_HEX, NestedCompositor
 
 _INI = """[core]
 backend=x11-backend.so
@@ -35,7 +35,7 @@ class Weston(NestedCompositor):
     def command(self):
         ini = self.work_dir / "weston.ini"
         ini.write_text(_INI.format(width=self.size[0], height=self.size[1],
-                                   background="".join(f"{c:02x}" for c in BACKGROUND)))
+                                   background=BACKGROUND_HEX))
         return ["weston", f"--config={ini}", "--use-pixman", f"--socket={SOCKET}"]
 
     def find_socket(self):

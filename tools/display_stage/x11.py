@@ -93,6 +93,21 @@ class XServer:
         out = self._run("xprop", "-root", "_NET_CLIENT_LIST_STACKING").stdout
         return [int(token.rstrip(","), 16) for token in re.findall(r"0x[0-9a-f]+,?", out)]
 
+    def output(self, *args):
+        """What a command run against this X server prints; empty when it fails."""
+        return self._run(*args).stdout
+
+    def window_under_pointer(self):
+        out = self._run("xdotool", "getmouselocation", "--shell", check=True).stdout
+        fields = dict(line.split("=", 1) for line in out.split() if "=" in line)
+        return int(fields["WINDOW"])
+
+    def focus(self, window_id):
+        """Gives the keyboard to the window, and returns the id of the window that has it
+        then."""
+        self._run("xdotool", "windowfocus", "--sync", str(window_id), check=True)
+        return int(self._run("xdotool", "getwindowfocus", check=True).stdout.strip())
+
     # The mouse. Every move waits until the pointer is there, so that a click lands where
     # it was aimed.
     def pointer(self):
