@@ -1,5 +1,8 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Pelvaro needs that are missing, and nothing else.
+# Installs the Debian packages Pelvaro needs that are missing, and nothing else. As root
+# it runs apt-get itself; as an ordinary user it goes through sudo when sudo needs no
+# password or can ask for one on a terminal, and otherwise stops, naming the missing
+# packages and the command to run as root. With nothing missing it needs no root.
 # Usage: tools/install-deps.sh [build|test|run]
 #   build: build and run the unit tests;
 #   test: also what the real-display stage needs: a virtual X server, window managers
@@ -39,7 +42,38 @@ done
 if ((${#missing[@]} == 0)); then
     exit 0
 fi
-echo "Installing missing packages: ${missing[*]}"
-export DEBIAN_FRONTEND=noninteractive
-apt-get update -qq
-apt-get install -y -qq "${missing[@]}"
+
+# Names the missing packages and the command that installs them as root, on stderr.
+explain_root_command() {
+    echo "Pelvaro needs these Debian packages, which are not installed: ${missing[*]}"
+    echo "Install them as root, then run this command again:"
+    echo "    apt-get install -y ${missing[*]}"
+} >&2
+
+# `id -u` rather than $EUID: the user is whatever `id` says.
+if [[ "$(id -u)" == 0 ]]; then
+    echo "Installing missing packages: ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq
+    apt-get install -y -qq "${missing[@]}"
+    exit 0
+fi
+
+# An ordinary user installs through sudo when sudo can work here: it needs no password,
+# or standard input is a terminal it can ask the password on. Otherwise apt-get would
+# only fail on its lock file, so stop and say what to run as root.
+if ! command -v sudo >/dev/null 2>&1; then
+    explain_root_command
+    exit 1
+fi
+if ! sudo -n true 2>/dev/null && [[ ! -t 0 ]]; then
+    explain_root_command
+    exit 1
+fi
+echo "Installing missing packages with sudo: ${missing[*]}"
+if ! sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq ||
+    ! sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"; then
+    echo "Installing through sudo failed." >&2
+    explain_root_command
+    exit 1
+fi

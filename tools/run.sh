@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Opens Pelvaro against the demo site on this machine. Installs the Debian packages that
-# are missing (as root), builds Pelvaro in build-demo with its site root on the demo
+# are missing (tools/install-deps.sh: as root itself, as an ordinary user through sudo,
+# or else it stops and names the packages to install as root; with nothing missing no
+# root is needed), builds Pelvaro in build-demo with its site root on the demo
 # site (http://127.0.0.1:PORT/, PORT 8931 unless PELVARO_DEMO_PORT says otherwise),
 # starts the demo site, runs Pelvaro on the desktop (under xvfb-run when there is no
 # display) and stops the demo site once Pelvaro has ended.
