@@ -40,8 +40,9 @@ run_target() {
     mkdir -p "$work" "$seeds" "$artifacts"
     local dict=()
     [[ -f fuzz/$target.dict ]] && dict=(-dict="fuzz/$target.dict")
-    # New inputs go into the first folder; the committed seeds only feed it.
-    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    # New inputs go into the first folder; the committed seeds only feed it. The target runs
+    # in an environment of its own, not the caller's (tools/clean-env.sh).
+    sh tools/clean-env.sh build-fuzz/env UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
         "$exe" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
         -print_final_stats=1 -artifact_prefix="$artifacts" "${dict[@]}" \
         "$work" "$seeds" >"$log" 2>&1

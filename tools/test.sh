@@ -10,7 +10,17 @@ cd "$(dirname "$0")/.."
 bash tools/install-deps.sh test
 
 jobs=$(nproc)
-export QT_QPA_PLATFORM=offscreen
+
+# Every test sets its own environment (tools/clean-env.sh), so the tests pass, and reach
+# nothing of the caller's session, whatever session they are started from. To keep it so,
+# they run here as if started from a terminal of a desktop session with Qt scaled, a GTK
+# platform theme and a large cursor theme; a display, Wayland socket and session bus are
+# named where the caller has none, at addresses nothing answers.
+export QT_SCALE_FACTOR=1.5 QT_SCREEN_SCALE_FACTORS=1.5 QT_FONT_DPI=120
+export QT_QPA_PLATFORMTHEME=gtk3 QT_STYLE_OVERRIDE=fusion QT_QPA_PLATFORM=wayland
+export XCURSOR_THEME=breeze_cursors XCURSOR_SIZE=48
+export DISPLAY="${DISPLAY:-:1999}" WAYLAND_DISPLAY="${WAYLAND_DISPLAY:-pelvaro-no-session}"
+export DBUS_SESSION_BUS_ADDRESS="${DBUS_SESSION_BUS_ADDRESS:-unix:path=/nonexistent/pelvaro-no-session-bus}"
 
 # The plain build's program browses the demo site that the real-display stage starts.
 stage_site_root="http://127.0.0.1:18931/"

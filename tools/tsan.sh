@@ -17,8 +17,9 @@ cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELVARO_TSAN=ON \
     -DPELVARO_BUILD_GUI=OFF -DPELVARO_BUILD_BENCH=OFF >/dev/null
 cmake --build build-tsan -j"$(nproc)" --target "${tests[@]}"
 
-export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1"
+# Each test runs in an environment of its own, not the caller's (tools/clean-env.sh).
 for test in "${tests[@]}"; do
     echo "== $test under ThreadSanitizer =="
-    "build-tsan/tests/$test"
+    sh tools/clean-env.sh build-tsan/test-env "TSAN_OPTIONS=halt_on_error=1 second_deadlock_stack=1" \
+        "build-tsan/tests/$test"
 done
