@@ -7,7 +7,8 @@
 # First the stage's own checks that it leaves nothing running run. The log, the programs'
 # logs and a screenshot of every failed check go to BUILD_DIR/display-stage. Exits non-zero
 # when a check fails. Nothing the stage started is left running when it ends, however it
-# ends.
+# ends. The stage and everything it starts run in an environment of the stage's own, never
+# the caller's display, Wayland socket, session bus, Qt or cursor settings.
 # Usage: tools/display-stage.sh [BUILD_DIR [CASES]]   (default: build, every case)
 #   CASES: a regular expression; only the cases whose "pass: title" it matches run.
 set -euo pipefail
@@ -32,8 +33,12 @@ stop_leftovers() {
 }
 trap stop_leftovers EXIT
 
-python3 -m unittest discover -s tools/display_stage -p '*_test.py'
+in_clean_env() {
+    sh tools/clean-env.sh "$build_dir/display-stage-env" "PELVARO_STAGE_RUN=$PELVARO_STAGE_RUN" "$@"
+}
+
+in_clean_env python3 -m unittest discover -s tools/display_stage -p '*_test.py'
 
 out_dir="$build_dir/display-stage"
 rm -rf "$out_dir"
-python3 tools/display_stage/stage.py "$build_dir" "$out_dir" ${2:+"$2"}
+in_clean_env python3 tools/display_stage/stage.py "$build_dir" "$out_dir" ${2:+"$2"}

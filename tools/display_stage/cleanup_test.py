@@ -14,6 +14,7 @@ import time
 import unittest
 from pathlib import Path
 
+import environment
 import processes
 from checks import StageFailure
 from nested_compositor import NestedCompositor
@@ -31,7 +32,7 @@ class StandInDisplay:
     frame_buffer = Path("/nonexistent")
 
     def env(self):
-        return dict(os.environ, DISPLAY=":nonexistent")
+        return dict(environment.base(), DISPLAY=":nonexistent")
 
 
 def write_script(folder, name, body):

@@ -5,7 +5,11 @@ mouse from the X server's events, and what it makes of them at start is its own 
 one may draw its pointer far from the X pointer and follow only the X pointer's relative
 motion from there, so every click would land off its aim. And which X window has the
 keyboard decides where Esc goes. So both are set here, and confirmed on the screen; where
-they cannot be, the start fails at once, naming the cause."""
+they cannot be, the start fails at once, naming the cause.
+
+The compositor draws its pointer with the stage's own cursor theme (cursor_theme.py), so
+where its pointer is can be read off the screen to the pixel, whatever themes the machine
+has and whatever the caller's cursor settings are."""
 
 import os
 import shutil
@@ -13,6 +17,8 @@ import tempfile
 import time
 from pathlib import Path
 
+import cursor_theme
+import environment
 import frame_finder
 import processes
 import screen
@@ -22,11 +28,6 @@ from x11 import XServer
 # The plain background every compositor of the stage draws, with nothing else on it.
 BACKGROUND = (0x40, 0x40, 0x40)
 BACKGROUND_HEX = "".join(f"{c:02x}" for c in BACKGROUND)
-# How near the X pointer a compositor's cursor must be drawn: the hot spot of a cursor
-# image lies a pixel or two inside its top-left corner.
-POINTER_SLACK = 4
-# The largest box a cursor image fills.
-CURSOR_SIZE = 64
 START_LIMIT = 20.0
 
 
@@ -73,9 +74,9 @@ class NestedCompositor:
         os.chmod(self.runtime_dir, 0o700)
 
     def client_env(self):
-        """The environment of a Wayland client of this compositor."""
-        env = dict(os.environ)
-        env.pop("DISPLAY", None)
+        """The environment of a Wayland client of this compositor: the stage's, with no X
+        display."""
+        env = environment.base()
         env.update(QT_QPA_PLATFORM="wayland", WAYLAND_DISPLAY=self.socket,
                    XDG_RUNTIME_DIR=self.runtime_dir)
         return env
@@ -156,8 +157,9 @@ class NestedCompositor:
         corner of the screen and then to the opposite one. Both pointers stop at the
         screen's edges, so whatever the compositor made of the X pointer at start, they
         meet in the second corner and move together from then on. Confirmed by where the
-        compositor draws its cursor; nothing else may be drawn yet. Returns what the
-        compositor drew after the first motion, before the corners."""
+        compositor draws the hot spot of the stage's cursor, which must be the X pointer's
+        pixel; nothing else may be drawn yet. Returns what the compositor drew after the
+        first motion, before the corners."""
         width, height = self.size
         first, probe = (width // 2, height // 2), (width // 3, height // 3)
         self.x.move(first if self.x.pointer() != first else probe)
@@ -169,37 +171,32 @@ class NestedCompositor:
             if self._settled_cursor(probe) is True:
                 return at_first
         raise StageFailure(f"{self.name}'s pointer does not follow the X pointer: with the X "
-                           f"pointer at {probe}, {self._describe_cursor(self._cursor_box())}")
+                           f"pointer at {probe}, {self._describe_pointer()}")
 
     def _settled_cursor(self, point):
-        """True once the cursor is drawn at `point`; else, after a short wait, what is drawn."""
-        if processes.wait_until(lambda: self._cursor_at(point), 1, interval=0.1):
+        """True once the pointer is drawn at `point`; else, after a short wait, what is
+        drawn."""
+        if processes.wait_until(lambda: self.drawn_pointer() == tuple(point), 1, interval=0.1):
             return True
-        return f"with the X pointer at {point}, {self._describe_cursor(self._cursor_box())}"
+        return f"with the X pointer at {point}, {self._describe_pointer()}"
+
+    def drawn_pointer(self):
+        """The pixel where the compositor draws its pointer's hot spot, (x, y); or, when it
+        does not draw the stage's cursor alone and whole, a text saying what it draws."""
+        width, height = self.size
+        shot = self.shot()
+        drawn = frame_finder.drawn_area(shot, BACKGROUND, (0, 0, width, height))
+        return cursor_theme.hot_spot_drawn(shot, drawn)
 
     def pointer_offset(self):
-        """Where the compositor draws its cursor from the X pointer, (dx, dy); None when it
-        draws none."""
-        box = self._cursor_box()
-        if box is None:
+        """Where the compositor draws its pointer from the X pointer, (dx, dy); None when it
+        does not draw the stage's cursor alone and whole."""
+        drawn = self.drawn_pointer()
+        if isinstance(drawn, str):
             return None
         at = self.x.pointer()
-        return box[0] - at[0], box[1] - at[1]
+        return drawn[0] - at[0], drawn[1] - at[1]
 
-    def _cursor_box(self):
-        width, height = self.size
-        return frame_finder.drawn_area(self.shot(), BACKGROUND, (0, 0, width, height))
-
-    def _cursor_at(self, point):
-        box = self._cursor_box()
-        return box is not None and box[2] <= CURSOR_SIZE and box[3] <= CURSOR_SIZE and \
-            all(abs(p - b) <= POINTER_SLACK for p, b in zip(point, box[:2]))
-
-    @staticmethod
-    def _describe_cursor(box):
-        if box is None:
-            return "it draws no cursor"
-        x, y, width, height = box
-        if width > CURSOR_SIZE or height > CURSOR_SIZE:
-            return f"something besides a cursor is drawn at {(x, y)}, {width}x{height}"
-        return f"it draws its cursor at {(x, y)}"
+    def _describe_pointer(self):
+        drawn = self.drawn_pointer()
+        return drawn if isinstance(drawn, str) else f"it draws its pointer at {drawn}"

@@ -12,7 +12,6 @@ again. A Weston that came up with its pointer away by itself does not suffer tha
 the program is not driven here: every other case on Weston is, after the same set-up,
 and the log tells for each whether its Weston came up with its pointer in step."""
 
-from nested_compositor import POINTER_SLACK
 from weston import Weston
 
 # Points the pointer is moved to once the set-up is done, near the screen's corners and
@@ -21,7 +20,7 @@ SAMPLE_POINTS = ((120, 90), (1480, 1110), (1480, 90), (120, 1110), (800, 600))
 
 
 def _off_by(offset):
-    return offset is None or max(abs(offset[0]), abs(offset[1])) > POINTER_SLACK
+    return offset != (0, 0)
 
 
 def _wait_pointer_in_step(stage, weston, point):

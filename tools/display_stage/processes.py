@@ -14,6 +14,8 @@ import subprocess
 import time
 from pathlib import Path
 
+import environment
+
 # The environment variable that marks the processes of one stage run, and its value; a
 # caller may hand its own value down, so that it can find them too.
 MARK = "PELVARO_STAGE_RUN"
@@ -36,7 +38,9 @@ def _die_with_the_stage():
 
 
 def start(args, log_path, env=None, cwd=None):
-    env = dict(os.environ if env is None else env)
+    """Starts `args` with `env`, the stage's own environment when None, its output to
+    `log_path`."""
+    env = dict(environment.base() if env is None else env)
     env[MARK] = RUN_MARK
     env[PROCESS_MARK] = str(next(_process_marks))
     log = open(log_path, "ab")

@@ -1,11 +1,13 @@
 """sway, a tiling Wayland compositor, in a window of the stage's X server: wlroots' X11 back
 end with software rendering, one output the size of the X screen, a plain background and
-no bar, and otherwise sway's own defaults (floating windows centred, with a title bar,
-focus following the mouse, an activation request only marking a window urgent).
+no bar, the stage's cursor theme, and otherwise sway's own defaults (floating windows
+centred, with a title bar, focus following the mouse, an activation request only marking a
+window urgent).
 
-sway refuses to run as root, so it and the program run as an unprivileged user, with a
-runtime folder and a home of that user's own. The program runs from a copy in that home,
-so that the build need not be readable by that user."""
+sway refuses to run as root, so a stage run by root runs it and the program as an
+unprivileged user, with a runtime folder and a home of that user's own, and the program from
+a copy in that home, so that the build need not be readable by that user. A stage run by an
+ordinary user runs them as that user, in folders of the same kind."""
 
 import json
 import os
@@ -15,32 +17,49 @@ import subprocess
 import tempfile
 from pathlib import Path
 
+import cursor_theme
+import environment
 from nested_compositor import BACKGROUND_HEX, NestedCompositor
 
-USER = "nobody"
+# Whom sway runs as when the stage runs as root.
+UNPRIVILEGED_USER = "nobody"
 
 _CONFIG = """output * bg #{background} solid_color
 output * mode {width}x{height}
+seat * xcursor_theme {cursor_theme} {cursor_size}
 xwayland disable
 """
 
 
-def _user():
-    entry = pwd.getpwnam(USER)
+def _other_user():
+    """(uid, gid) of the user sway runs as, when that is not the stage's own; else None."""
+    if os.geteuid() != 0:
+        return None
+    entry = pwd.getpwnam(UNPRIVILEGED_USER)
     return entry.pw_uid, entry.pw_gid
 
 
 def as_user(command):
-    """`command` run as the unprivileged user, killed if the stage dies first (the parent
-    death signal does not survive the change of user, so setpriv sets it again)."""
-    uid, gid = _user()
+    """`command` run as the user sway runs as. Where that is another user, it is killed if
+    the stage dies first (the parent death signal does not survive the change of user, so
+    setpriv sets it again)."""
+    user = _other_user()
+    if user is None:
+        return list(command)
+    uid, gid = user
     return ["setpriv", f"--reuid={uid}", f"--regid={gid}", "--clear-groups",
             "--pdeathsig", "KILL", *command]
 
 
+def _give_to_user(path):
+    user = _other_user()
+    if user is not None:
+        os.chown(path, *user)
+
+
 def _owned_folder(prefix):
     folder = tempfile.mkdtemp(prefix=prefix)
-    os.chown(folder, *_user())
+    _give_to_user(folder)
     os.chmod(folder, 0o700)
     return folder
 
@@ -59,13 +78,24 @@ class Sway(NestedCompositor):
     def command(self):
         config = Path(self.home) / "config"
         config.write_text(_CONFIG.format(width=self.size[0], height=self.size[1],
-                                         background=BACKGROUND_HEX))
-        os.chown(config, *_user())
+                                         background=BACKGROUND_HEX,
+                                         cursor_theme=cursor_theme.NAME,
+                                         cursor_size=cursor_theme.SIZE))
+        _give_to_user(config)
         return as_user(["sway", "--config", str(config)])
 
+    def _in_home(self, env):
+        """`env` with the home, and the folders of the user's configuration, cache and data
+        in it, set to sway's home."""
+        home = Path(self.home)
+        env.update(HOME=str(home), XDG_CONFIG_HOME=str(home / ".config"),
+                   XDG_CACHE_HOME=str(home / ".cache"),
+                   XDG_DATA_HOME=str(home / ".local/share"))
+        return env
+
     def env(self):
-        env = super().env()
-        env.update(HOME=self.home, WLR_BACKENDS="x11", WLR_RENDERER="pixman")
+        env = self._in_home(super().env())
+        env.update(WLR_BACKENDS="x11", WLR_RENDERER="pixman")
         return env
 
     def find_socket(self):
@@ -75,15 +105,15 @@ class Sway(NestedCompositor):
         return None
 
     def client_env(self):
-        env = super().client_env()
-        env["HOME"] = self.home
-        return env
+        return self._in_home(super().client_env())
 
     def client_command(self, executable):
+        if _other_user() is None:
+            return [str(executable)]
         copy = Path(self.home) / Path(executable).name
         if not copy.exists():
             shutil.copy2(executable, copy)
-            os.chown(copy, *_user())
+            _give_to_user(copy)
         return as_user([str(copy)])
 
     def stop(self):
@@ -98,7 +128,8 @@ class Sway(NestedCompositor):
         if not sockets:
             return {}
         out = subprocess.run(["swaymsg", "-s", str(sockets[0]), "-t", "get_tree", "-r"],
-                             capture_output=True, text=True, timeout=20).stdout
+                             env=environment.base(), capture_output=True, text=True,
+                             timeout=20).stdout
         return json.loads(out) if out.strip() else {}
 
     def views(self):

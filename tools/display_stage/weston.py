@@ -1,10 +1,12 @@
 """Weston, a Wayland compositor, in a window of the stage's X server: its X11 back end,
-software rendering, a private runtime folder, no panel and a plain background, one output
-the size of the X screen at its top-left corner. The program runs on it as a Wayland
-client; the mouse on Weston's X window reaches the program as Wayland input."""
+software rendering, a private runtime folder, no panel and a plain background, the stage's
+cursor theme, one output the size of the X screen at its top-left corner. The program runs
+on it as a Wayland client; the mouse on Weston's X window reaches the program as Wayland
+input."""
 
 from pathlib import Path
 
+import cursor_theme
 from nested_compositor import BACKGROUND_HEX, NestedCompositor
 
 _INI = """[core]
@@ -15,6 +17,8 @@ require-input=false
 [shell]
 panel-position=none
 background-color=0xff{background}
+cursor-theme={cursor_theme}
+cursor-size={cursor_size}
 locking=false
 animation=none
 close-animation=none
@@ -35,7 +39,8 @@ class Weston(NestedCompositor):
     def command(self):
         ini = self.work_dir / "weston.ini"
         ini.write_text(_INI.format(width=self.size[0], height=self.size[1],
-                                   background=BACKGROUND_HEX))
+                                   background=BACKGROUND_HEX, cursor_theme=cursor_theme.NAME,
+                                   cursor_size=cursor_theme.SIZE))
         return ["weston", f"--config={ini}", "--use-pixman", f"--socket={SOCKET}"]
 
     def find_socket(self):

@@ -1,10 +1,10 @@
 """A virtual X display of the stage's own: Xvfb on a free display number, its frame buffer
 in a file, and a window manager on it (openbox, or the tiling i3)."""
 
-import os
 import subprocess
 from pathlib import Path
 
+import environment
 import processes
 from monitors import set_monitors
 
@@ -40,10 +40,10 @@ class VirtualDisplay:
     def frame_buffer(self):
         return self.frame_buffer_dir / "Xvfb_screen0"
 
-    def env(self, base=None):
-        env = dict(os.environ if base is None else base)
+    def env(self):
+        """The stage's environment, with this display."""
+        env = environment.base()
         env["DISPLAY"] = self.name
-        env.pop("WAYLAND_DISPLAY", None)
         return env
 
     def start(self):
