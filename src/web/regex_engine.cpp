@@ -5,6 +5,8 @@
 
 #include <time.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "web/local_chars.h"
@@ -32,6 +34,11 @@ constexpr std::size_t kJitStackMax = 16 * 1024 * 1024;
 // Processor time one execution may use, checked at each match attempt and
 // between matches, so that many slow attempts in a row still end.
 constexpr long kTimeBudgetMillis = 1000;
+
+// Compiled code up to this size is compiled once more to look for groups the
+// JIT cannot repeat possessively (see repeats_group_possessively); the
+// program's patterns compile to a few kilobytes.
+constexpr std::size_t kMaxCodeToScan = 1024 * 1024;
 
 // A callout at the start of the pattern reaches check_time_budget at every
 // match attempt.
@@ -110,6 +117,84 @@ CodePoints with_budget_callout(const CodePoints& pattern) {
     return wrapped;
 }
 
+// Whether the text after a group's closing parenthesis, as PCRE2 reports it,
+// is a possessive quantifier. That text holds the quantifier itself and what
+// PCRE2 skips around it: white space and "#" comments in extended mode,
+// "(?#...)" comments and empty "\Q\E" quotes. The comments go first, as they
+// may hold any character; of the rest only the quantifier's own characters
+// count. A quantifier longer than one character that ends in "+" is
+// possessive ("*+", "++", "?+", "{2,}+"), while a lone "+" is a plain repeat.
+bool is_possessive_quantifier(const std::uint32_t* text, std::size_t length) {
+    std::u32string quantifier;
+    for (std::size_t i = 0; i < length; ++i) {
+        const char32_t c = text[i];
+        if (c == U'(' && i + 2 < length && text[i + 1] == U'?' && text[i + 2] == U'#') {
+            while (i < length && text[i] != U')')
+                ++i;
+        } else if (c == U'#') {
+            while (i < length && text[i] != U'\n')
+                ++i;
+        } else if (c == U'*' || c == U'+' || c == U'?' || c == U'{' || c == U'}' || c == U',' ||
+                   (c >= U'0' && c <= U'9')) {
+            quantifier += c;
+        }
+    }
+    return quantifier.size() > 1 && quantifier.back() == U'+';
+}
+
+struct ItemScan {
+    const CodePoints* pattern = nullptr;
+    bool found = false;
+};
+
+int look_for_possessive_group(pcre2_callout_enumerate_block* block, void* data) {
+    auto* scan = static_cast<ItemScan*>(data);
+    const std::size_t size = scan->pattern->size();
+    const std::size_t at = block->pattern_position;
+    // Only the part of the item inside the pattern counts: the callout at the
+    // end of a pattern that ends in an option setting such as "(?x)" gives
+    // the setting's length again, reaching past the end.
+    const std::size_t length = at < size ? std::min(block->next_item_length, size - at) : 0;
+    const std::uint32_t* item = scan->pattern->data() + at;
+    if (length > 1 && item[0] == U')' && is_possessive_quantifier(item + 1, length - 1)) {
+        scan->found = true;
+        return 1;  // stops the enumeration
+    }
+    return 0;
+}
+
+// Whether the pattern repeats a group possessively, as in "(a)*+". PCRE2's JIT
+// (10.42, the version Debian 12 ships) keeps the captures made inside such a
+// group after the match backtracks past it: "(a)*+b|" over "aa" gives an
+// empty match whose group reads "a", where the interpreter leaves the group
+// unset. Such a pattern runs on the interpreter.
+//
+// PCRE2 itself finds the groups: compiled with a callout before every item,
+// each callout names the pattern text of the item after it, and a closing
+// parenthesis comes as one item with its quantifier, however extended mode,
+// comments or quoting spread them out. The callouts make the compiled code a
+// few times larger, and PCRE2 copies a group once for each repetition a count
+// demands, so that a short pattern such as "((ab){1000}){1000}" already
+// compiles to 36 MB; a pattern whose compiled code (`code_size` bytes) is
+// larger than kMaxCodeToScan is not compiled again. Such a pattern, and one
+// that cannot be compiled with the callouts, counts as repeating a group
+// possessively.
+bool repeats_group_possessively(const CodePoints& pattern, std::uint32_t flags,
+                                std::size_t code_size) {
+    if (std::find(pattern.begin(), pattern.end(), U'+') == pattern.end())
+        return false;
+    if (code_size > kMaxCodeToScan)
+        return true;
+    pcre2_code* code = compile(pattern, flags | PCRE2_AUTO_CALLOUT);
+    if (!code)
+        return true;
+    ItemScan scan;
+    scan.pattern = &pattern;
+    pcre2_callout_enumerate(code, look_for_possessive_group, &scan);
+    pcre2_code_free(code);
+    return scan.found;
+}
+
 }  // namespace
 
 struct MatchWorkspace::Impl {
@@ -178,7 +263,10 @@ RegexEngine::RegexEngine(const Text& pattern, const RegexOptions& options)
         pcre2_code_free(wrapped);
         compiled_->code = plain;
     }
-    compiled_->jit = pcre2_jit_compile(compiled_->code, PCRE2_JIT_COMPLETE) == 0;
+    std::size_t code_size = 0;
+    pcre2_pattern_info(compiled_->code, PCRE2_INFO_SIZE, &code_size);
+    compiled_->jit = !repeats_group_possessively(units, flags, code_size) &&
+                     pcre2_jit_compile(compiled_->code, PCRE2_JIT_COMPLETE) == 0;
 }
 
 RegexEngine::~RegexEngine() = default;
