@@ -17,8 +17,8 @@ COLOUR = (0xFF, 0x00, 0xFF)
 SIDE = 9
 HOT_SPOT = (SIDE // 2, SIDE // 2)
 
-# The cursor names of the freedesktop cursor specification and the X11 ones programs still
-# ask for, so that no program falls back to a cursor of another theme.
+# Every cursor name the desktop's programs ask for, the standard names of today and the X11
+# ones older programs still use, so that no program falls back to a cursor of another theme.
 CURSOR_NAMES = """
 default left_ptr arrow top_left_arrow context-menu help question_arrow whats_this
 pointer hand hand1 hand2 pointing_hand progress left_ptr_watch half-busy wait watch
