@@ -19,7 +19,7 @@ build_packages=(
     qt6-base-dev qt6-base-private-dev qt6-tools-dev qt6-tools-dev-tools libqt6uitools6 libgl-dev
     libcurl4-openssl-dev libpcre2-dev libcpp-httplib-dev
     fonts-wqy-microhei
-    clang libclang-rt-14-dev
+    clang libclang-rt-dev
 )
 test_packages=(xvfb xauth openbox i3-wm xdotool x11-utils x11-xserver-utils xclip python3
     weston sway qt6-wayland)

@@ -146,7 +146,7 @@ TEST_F(RuntimeTest, ClosedWindowIsDeletedOnlyWhereNoHandlerRuns) {
     QPointer<FormWindow> window = load_window(kSample);
     bool alive_after_nested_pumps = false;
     bool deleted_inside_a_pump = false;
-    QObject::connect(window, &QObject::destroyed, [&] {
+    QObject::connect(window, &QObject::destroyed, qApp, [&] {
         deleted_inside_a_pump =
             inside_pending_events() || QThread::currentThread()->loopLevel() != 1;
     });
