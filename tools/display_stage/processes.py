@@ -81,11 +81,22 @@ def stop(process, grace=5.0):
 
 
 def _kill(pids):
+    """Kills the processes and waits until they are gone: a killed process goes on running
+    until the kernel has torn it down, which takes longer on a busy machine."""
     for pid in pids:
         try:
             os.kill(pid, signal.SIGKILL)
         except ProcessLookupError:
             pass
+    wait_until(lambda: not any(_alive(Path("/proc", str(pid))) for pid in pids), 5)
+
+
+def _alive(entry):
+    """Whether the process of the /proc entry exists and has not ended (a zombie has)."""
+    try:
+        return (entry / "stat").read_text().rsplit(")", 1)[1].split()[0] != "Z"
+    except (OSError, IndexError):
+        return False
 
 
 def marked_processes(also=None):
@@ -98,10 +109,9 @@ def marked_processes(also=None):
             continue
         try:
             environ = (entry / "environ").read_bytes()
-            state = (entry / "stat").read_text().rsplit(")", 1)[1].split()[0]
         except OSError:
             continue
-        if state != "Z" and wanted <= set(environ.split(b"\0")):
+        if wanted <= set(environ.split(b"\0")) and _alive(entry):
             found.append(int(entry.name))
     return found
 
