@@ -7,7 +7,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+SECONDS=0
 bash tools/install-deps.sh test
+echo "== packages checked in $SECONDS s =="
 
 jobs=$(nproc)
 
@@ -25,21 +27,41 @@ export DBUS_SESSION_BUS_ADDRESS="${DBUS_SESSION_BUS_ADDRESS:-unix:path=/nonexist
 # The plain build's program browses the demo site that the real-display stage starts.
 stage_site_root="http://127.0.0.1:18931/"
 
-echo "== plain build =="
+# Each step says what it is and, when it has passed, how long it took.
+step_started=$SECONDS
+step() {
+    echo "== $* =="
+    step_started=$SECONDS
+}
+step_done() {
+    echo "== passed in $((SECONDS - step_started)) s =="
+}
+
+step "plain build"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELVARO_SITE_ROOT="$stage_site_root"
 cmake --build build -j"$jobs"
+step_done
+step "plain tests"
 ctest --test-dir build --output-on-failure -j"$jobs"
+step_done
 
-echo "== real-display stage: the program on Xvfb with openbox and i3, and on Weston and sway, driven with the mouse =="
+step "real-display stage: the program on Xvfb with openbox and i3, and on Weston and sway, driven with the mouse"
 bash tools/display-stage.sh build
+step_done
 
-echo "== AddressSanitizer and UndefinedBehaviorSanitizer build =="
+step "AddressSanitizer and UndefinedBehaviorSanitizer build"
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DPELVARO_SANITIZE=ON -DPELVARO_BUILD_BENCH=OFF
 cmake --build build-asan -j"$jobs"
+step_done
+step "AddressSanitizer and UndefinedBehaviorSanitizer tests"
 ctest --test-dir build-asan --output-on-failure -j"$jobs"
+step_done
 
-echo "== ThreadSanitizer build of the tests that use the web layer on several threads =="
+step "ThreadSanitizer build of the tests that use the web layer on several threads"
 bash tools/tsan.sh
+step_done
 
-echo "== fuzz smoke: every fuzz target for 20 s =="
+step "fuzz smoke: every fuzz target for 20 s"
 bash tools/fuzz.sh 20
+step_done
+echo "== every step passed in $SECONDS s =="
