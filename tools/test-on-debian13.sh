@@ -46,14 +46,15 @@ fail() {
 host_missing=()
 command -v debootstrap >/dev/null 2>&1 || host_missing+=(debootstrap)
 command -v ip >/dev/null 2>&1 || host_missing+=(iproute2)
-command -v unshare >/dev/null 2>&1 || host_missing+=(util-linux)
+command -v unshare >/dev/null 2>&1 && command -v setpriv >/dev/null 2>&1 ||
+    host_missing+=(util-linux)
 if ((${#host_missing[@]} > 0)); then
     say "installing on this machine: ${host_missing[*]}"
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${host_missing[@]}" ||
         fail "could not install ${host_missing[*]} on this machine"
 fi
 
-commit=$(git -C "$repo" rev-parse HEAD) || fail "$repo is not a git repository"
+commit=$(git -c safe.directory='*' -C "$repo" rev-parse HEAD) || fail "$repo is not a git repository"
 
 mkdir -p "$cache" "$debs"
 # One run at a time uses the root.
@@ -64,17 +65,40 @@ if ! flock -n 9; then
 fi
 
 # Runs "$@" in namespaces of its own: mounts, PIDs, host name, IPC, and the network too when
-# the first argument is --no-network. unshare's child is PID 1 of the new PID namespace and
-# is killed when unshare ends, however it ends, so every process of the run dies with it and
-# every mount of the run goes with its namespace.
+# the first argument is --no-network. unshare is killed when this script ends, however it
+# ends (setpriv's parent-death signal), and its child, PID 1 of the new PID namespace, is
+# killed when unshare ends; so every process of the run dies with the script, and every
+# mount of the run goes with its namespace.
 in_namespaces() {
-    local net=()
+    local net=() status=0
     if [[ "$1" == --no-network ]]; then
         net=(--net)
         shift
     fi
-    unshare --mount --propagation private --pid --fork --kill-child --uts --ipc "${net[@]}" -- "$@"
+    # Started in the background, so that the script's traps below run at once, with the
+    # default handling of the signals a background command would ignore, and this script's
+    # standard input.
+    env --default-signal=INT,QUIT setpriv --pdeathsig KILL -- \
+        unshare --mount --propagation private --pid --fork --kill-child --uts --ipc "${net[@]}" \
+        -- "$@" <&0 &
+    running=$!
+    wait "$running" || status=$?
+    running=
+    return "$status"
 }
+
+# Interrupted, the script kills the namespaces it runs (unshare then kills their PID 1, and
+# with it every process in them) before it ends. unshare itself ignores SIGINT and SIGTERM.
+running=
+stop_running() {
+    if [[ -n "$running" ]]; then
+        kill -KILL "$running" 2>/dev/null || true
+        wait "$running" 2>/dev/null || true
+    fi
+}
+trap 'stop_running; exit 130' INT
+trap 'stop_running; exit 143' TERM
+trap 'stop_running; exit 129' HUP
 
 make_root() {
     [[ -e "$root/.pelvaro-root-ready" ]] && return 0
@@ -85,10 +109,6 @@ make_root() {
         "$suite" "$root.partial" "$mirror"; then
         fail "debootstrap could not make a $suite root from $mirror (is the archive reachable?); see $root.partial/debootstrap/debootstrap.log"
     fi
-    cat >"$root.partial/etc/apt/sources.list" <<EOF
-deb $mirror $suite main
-deb $mirror $suite-updates main
-EOF
     # No service starts inside the root: there is no init to run it.
     printf '#!/bin/sh\nexit 101\n' >"$root.partial/usr/sbin/policy-rc.d"
     chmod 755 "$root.partial/usr/sbin/policy-rc.d"
@@ -99,13 +119,13 @@ EOF
 }
 
 # The script that runs inside the namespaces, before the chroot: mounts the root's own
-# kernel file systems and devices, the source repository read-only and the package cache,
-# then runs its arguments in the root with a clean environment.
+# kernel file systems, devices and temporary folders and the package cache, then runs its
+# arguments in the root with a clean environment.
 # shellcheck disable=SC2016
 enter_root='
 set -eu
-root=$1 repo=$2 debs=$3
-shift 3
+root=$1 debs=$2
+shift 2
 hostname pelvaro-debian13
 if ip link show lo >/dev/null 2>&1; then ip link set lo up; fi
 mount -t proc -o nosuid,nodev,noexec proc "$root/proc"
@@ -125,9 +145,7 @@ ln -s /proc/self/fd/2 "$root/dev/stderr"
 mount -t tmpfs -o mode=1777,nosuid,nodev shm "$root/dev/shm"
 mount -t tmpfs -o mode=1777,nosuid,nodev tmp "$root/tmp"
 mount -t tmpfs -o mode=755,nosuid,nodev run "$root/run"
-mkdir -p "$root/mnt/pelvaro-source" "$root/var/cache/apt/archives"
-mount --bind "$repo" "$root/mnt/pelvaro-source"
-mount -o remount,bind,ro "$root/mnt/pelvaro-source"
+mkdir -p "$root/var/cache/apt/archives"
 mount --bind "$debs" "$root/var/cache/apt/archives"
 exec chroot "$root" env -i HOME=/root LANG=C.UTF-8 TERM="${TERM:-dumb}" \
     PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin "$@"
@@ -141,11 +159,16 @@ in_root() {
         net=
         shift
     fi
-    in_namespaces ${net:+"$net"} sh -c "$enter_root" enter-root "$root" "$repo" "$debs" "$@"
+    in_namespaces ${net:+"$net"} sh -c "$enter_root" enter-root "$root" "$debs" "$@"
 }
 
 make_root
 cp /etc/resolv.conf "$root/etc/resolv.conf"
+# The archive of this run, also where a kept root was made from another.
+cat >"$root/etc/apt/sources.list" <<EOF
+deb $mirror $suite main
+deb $mirror $suite-updates main
+EOF
 
 say "bringing the package lists up to date from $mirror"
 in_root --network apt-get update -qq -o APT::Update::Error-Mode=any ||
@@ -153,8 +176,9 @@ in_root --network apt-get update -qq -o APT::Update::Error-Mode=any ||
 
 say "a fresh clone of $commit in $root$clone"
 rm -rf "$root$clone"
-in_root --network sh -c "git -c safe.directory='*' clone -q --no-hardlinks /mnt/pelvaro-source $clone &&
-    git -C $clone -c advice.detachedHead=false checkout -q --detach $commit" ||
+mkdir -p "$(dirname "$root$clone")"
+{ git -c safe.directory='*' clone -q --no-hardlinks "$repo" "$root$clone" &&
+    git -C "$root$clone" -c advice.detachedHead=false checkout -q --detach "$commit"; } ||
     fail "could not clone $repo"
 
 say "installing what the tests need"
