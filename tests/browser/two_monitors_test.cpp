@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <memory>
 
 #include "browser/browse_harness.h"
 #include "browser/report_columns.h"
@@ -24,21 +25,35 @@ const QRect kLeft(0, 0, 1280, 800);
 const QRect kRight(1280, 0, 1280, 800);
 
 // Qt's offscreen platform takes its monitors from a file named on its platform line; the
-// line must be set before the application object is made.
-const bool kTwoMonitors = [] {
-    static QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("two-monitors.json"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(R"({"screens": [
-        {"name": "left", "x": 0, "y": 0, "width": 1280, "height": 800,
-         "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1},
-        {"name": "right", "x": 1280, "y": 0, "width": 1280, "height": 800,
-         "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
-    file.close();
-    return qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + path.toLocal8Bit());
-}();
+// line must be set before the application object is made. The file's folder is removed when
+// the tests end, not by a static destructor: a Qt object made at exit, once Qt 6.8 has freed
+// the main thread's own data, makes that data again, and it is never freed.
+class TwoMonitorsFile : public ::testing::Environment {
+public:
+    void SetUp() override {
+        folder_ = std::make_unique<QTemporaryDir>();
+        const QString path = folder_->filePath(QStringLiteral("two-monitors.json"));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            return;
+        file.write(R"({"screens": [
+            {"name": "left", "x": 0, "y": 0, "width": 1280, "height": 800,
+             "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1},
+            {"name": "right", "x": 1280, "y": 0, "width": 1280, "height": 800,
+             "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+        file.close();
+        written_ = qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + path.toLocal8Bit());
+    }
+    void TearDown() override { folder_.reset(); }
+
+    static bool written() { return written_; }
+
+private:
+    std::unique_ptr<QTemporaryDir> folder_;
+    static inline bool written_ = false;
+};
+
+const auto* const kTwoMonitorsFile = ::testing::AddGlobalTestEnvironment(new TwoMonitorsFile);
 
 // Whether `window` (its place on the desktop) lies within `monitor` with its centre at the
 // monitor's centre, give or take the pixel that integer division and a frame's margins
@@ -56,7 +71,7 @@ const bool kTwoMonitors = [] {
 class TwoMonitorsTest : public BrowseTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(kTwoMonitors);
+        ASSERT_TRUE(TwoMonitorsFile::written());
         BrowseTest::SetUp();
         ASSERT_EQ(QGuiApplication::screens().size(), 2);
         ASSERT_EQ(QGuiApplication::primaryScreen()->geometry(), kLeft);
