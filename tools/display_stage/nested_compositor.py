@@ -3,9 +3,10 @@ started with a runtime folder of its own, ready once it has drawn its output, an
 brought into a known state before any case drives it. A nested compositor learns the
 mouse from the X server's events, and what it makes of them at start is its own affair:
 one may draw its pointer far from the X pointer and follow only the X pointer's relative
-motion from there, so every click would land off its aim. And which X window has the
-keyboard decides where Esc goes. So both are set here, and confirmed on the screen; where
-they cannot be, the start fails at once, naming the cause.
+motion from there, so every click would land off its aim; but whatever came before, it
+takes the pointer's place from the X server when the pointer enters its window. And which
+X window has the keyboard decides where Esc goes. So both are set here, and confirmed on
+the screen; where they cannot be, the start fails at once, naming the cause.
 
 The compositor draws its pointer with the stage's own cursor theme (cursor_theme.py), so
 where its pointer is can be read off the screen to the pixel, whatever themes the machine
@@ -14,7 +15,6 @@ has and whatever the caller's cursor settings are."""
 import os
 import shutil
 import tempfile
-import time
 from pathlib import Path
 
 import cursor_theme
@@ -104,10 +104,10 @@ class NestedCompositor:
         self._wait_until_ready(limit)
 
     def settle(self):
-        """Gives the compositor the keyboard and brings its pointer onto the X pointer.
+        """Brings the compositor's pointer onto the X pointer and gives it the keyboard.
         Returns how the compositor's pointer was found: "in step", or where it was."""
-        self.give_keyboard()
         found = self.bring_pointer_into_step()
+        self.give_keyboard()
         return "in step" if found is True else found
 
     def stop(self):
@@ -153,25 +153,42 @@ class NestedCompositor:
 
     # The pointer.
     def bring_pointer_into_step(self, attempts=2):
-        """Brings the compositor's pointer onto the X pointer: after a first motion, to one
-        corner of the screen and then to the opposite one. Both pointers stop at the
-        screen's edges, so whatever the compositor made of the X pointer at start, they
-        meet in the second corner and move together from then on. Confirmed by where the
-        compositor draws the hot spot of the stage's cursor, which must be the X pointer's
-        pixel; nothing else may be drawn yet. Returns what the compositor drew after the
-        first motion, before the corners."""
+        """Brings the compositor's pointer onto the X pointer: the X pointer leaves the
+        compositor's window and enters it again, with no button held, and the compositor
+        takes its pointer's place from the entry, as its X11 back end does (Weston's, whose
+        pointer otherwise only adds up the X pointer's motions; wlroots' reads the place from
+        every motion). Meeting at the screen's edges would not do: Weston 14 stops its pointer
+        1/1024 pixel short of the output's far edge, where the X pointer stops on the last
+        pixel, so a pointer ahead of the X pointer stays all but a pixel ahead (its clients
+        read 100.996 where the X pointer is on pixel 100). Confirmed by where the compositor draws
+        the hot spot of the stage's cursor, which must be the X pointer's pixel; nothing else
+        may be drawn yet. Returns what the compositor drew after a first motion, before the
+        entry."""
         width, height = self.size
         first, probe = (width // 2, height // 2), (width // 3, height // 3)
         self.x.move(first if self.x.pointer() != first else probe)
         at_first = self._settled_cursor(self.x.pointer())
         for _ in range(attempts):
-            for point in ((0, 0), (width - 1, height - 1), probe):
-                self.x.move(point)
-                time.sleep(0.05)
+            self._enter_again()
+            self.x.move(probe)
             if self._settled_cursor(probe) is True:
                 return at_first
         raise StageFailure(f"{self.name}'s pointer does not follow the X pointer: with the X "
                            f"pointer at {probe}, {self._describe_pointer()}")
+
+    def _enter_again(self):
+        """Takes the compositor's window, which covers the screen, from under the X pointer
+        in the top-left corner, one pixel down and right, and puts it back: the X server
+        tells the window that the pointer left it and then entered it, at (0, 0)."""
+        corner = (0, 0)
+        self.x.move(corner)
+        window = self.x.window_under_pointer()
+        self.x.move_window(window, (1, 1))
+        left = self.x.window_under_pointer() != window
+        self.x.move_window(window, corner)
+        if not left or self.x.window_under_pointer() != window:
+            raise StageFailure(f"the X pointer did not leave and enter {self.name}'s window "
+                               f"{window} again")
 
     def _settled_cursor(self, point):
         """True once the pointer is drawn at `point`; else, after a short wait, what is

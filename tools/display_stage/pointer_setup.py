@@ -42,14 +42,14 @@ def weston_started_with_the_button_held(stage):
         finally:
             stage.x.button("up")
         stage.x.move((width // 4, height // 4))
-
-        def off():
-            offset = weston.pointer_offset()
-            return _off_by(offset), f"it draws it {offset} from the X pointer"
-
-        seen = stage.checks.wait_for("Weston, started with the button held, draws its pointer "
-                                     "away from the X pointer", off, limit=3)
-        stage.log(f"  before the set-up {seen}")
+        # Read once Weston has drawn the motion: a first picture may still show its pointer
+        # where it was before.
+        offset = stage.checks.wait_steady("Weston, started with the button held, has drawn "
+                                          "its pointer", weston.pointer_offset, limit=3)
+        stage.checks.expect("Weston, started with the button held, draws its pointer away "
+                            "from the X pointer", _off_by(offset),
+                            f"it draws it {offset} from the X pointer")
+        stage.log(f"  before the set-up it draws it {offset} from the X pointer")
         weston.settle()
         for point in SAMPLE_POINTS:
             _wait_pointer_in_step(stage, weston, point)

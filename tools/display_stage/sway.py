@@ -157,6 +157,10 @@ class Sway(NestedCompositor):
         views = self.views()
         for name, floating, rect in views:
             if rect[:2] == tuple(place[:2]):
-                return floating, rect[2:], f"{name!r} {'floating' if floating else 'tiled'} " \
-                    f"at {rect[:2]}, {rect[2]}x{rect[3]}"
+                return floating, rect[2:], self.describe_view(name, floating, rect)
         return False, (0, 0), f"no window of sway's at {tuple(place[:2])}; sway has {views}"
+
+    @staticmethod
+    def describe_view(name, floating, rect):
+        return f"{name!r} {'floating' if floating else 'tiled'} at {rect[:2]}, " \
+            f"{rect[2]}x{rect[3]}"

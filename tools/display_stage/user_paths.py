@@ -159,15 +159,22 @@ class X11Desktop:
     def copy_first_row(self, program, main):
         return copy_row(self.stage, program, main, 1, book(1))[0]
 
-    def record(self, program, kind, place):
-        """(floating, (width, height), what the window manager has) of the window of that
-        kind: its size as the X server has it, and whether i3 floats it."""
+    def record_of_kind(self, program, kind):
+        """(floating, (x, y, width, height), what the window manager has) of the window of
+        that kind: its place and size as the X server has them, and whether i3 floats it;
+        None for the place when none is mapped."""
         window = self.find(program, kind)
         if window is None:
-            return False, (0, 0), f"no {kind} window is mapped"
+            return False, None, f"no {kind} window is mapped"
         floating = i3_floats(self.stage.x, window.id)
-        return floating, (window.width, window.height), \
+        return floating, (window.x, window.y, window.width, window.height), \
             f"{window.describe()}, {'floating' if floating else 'not floating'} in i3"
+
+    def record(self, program, kind, place):
+        """(floating, (width, height), what the window manager has) of the window of that
+        kind."""
+        floating, found, seen = self.record_of_kind(program, kind)
+        return floating, found[2:] if found else (0, 0), seen
 
 
 def i3_floats(x, window_id):

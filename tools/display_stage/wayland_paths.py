@@ -5,7 +5,7 @@ import time
 
 import frame_finder
 import processes
-from program import ABOUT, BOX, MAIN, NOTICE, cell_point
+from program import ABOUT, BOX, MAIN, NOTICE, cell_point, kind_of
 from user_paths import (choose_about_in_menu, close_main_window, drag_and_check, is_grey,
                         list_books, notice_button_face)
 from x11 import Window
@@ -75,6 +75,16 @@ class WaylandDesktop:
         """(floating, (width, height), what the compositor has) of the window drawn at
         `place`, as the compositor's own record tells."""
         return self.compositor.record(place)
+
+    def record_of_kind(self, program, kind):
+        """(floating, (x, y, width, height), what the compositor has) of the program's window
+        of that kind in the compositor's own record, told apart as on X11: the box by its
+        title, the others by their widths; None for the place when it has none."""
+        views = self.compositor.views()
+        for name, floating, place in views:
+            if kind_of(Window(0, name or "", True, *place)) == kind:
+                return floating, place, self.compositor.describe_view(name, floating, place)
+        return False, None, f"no {kind} window of {self.compositor.name}'s; it has {views}"
 
     def welcome_box(self):
         """The welcome box where the screen shows its body, which is filled with a grey

@@ -2,7 +2,10 @@
 of the program has a fixed size and says so, so a tiling desktop floats each at its own
 size instead of stretching it over the screen. Checked by what the screen shows (the
 window's whole frame, at its size) and by the window system's own record of the window
-(floating, at that size), on i3 and on sway."""
+(floating, at that size), on i3 and on sway. A window under a modal box cannot show whole:
+the box covers as much of it as the box's size (Qt's message box is larger in some
+releases than in others) and the window system's title bar make it, so such a window is
+checked by the record while the box is open, and on the screen once it is closed."""
 
 import frame_finder
 from program import ABOUT, BOX, NOTICE
@@ -45,6 +48,18 @@ def check_floats_at_its_size(stage, desktop, program, kind, place):
                         fits_stored_size(kind, size), seen)
 
 
+def check_floats_under_box(stage, desktop, program, kind, when):
+    """The window system floats the window of that kind, which a modal box lies over, at
+    the window's own size, as its own record tells."""
+    def probe():
+        floating, place, seen = desktop.record_of_kind(program, kind)
+        return floating and place is not None and fits_stored_size(kind, place[2:]), seen
+
+    seen = stage.checks.wait_for(f"the window system floats the {kind} window at its own "
+                                 f"size, {when}", probe, limit=15, interval=0.2)
+    stage.log(f"  the {kind} window: {seen}")
+
+
 def check_window(stage, desktop, program, kind, when, enabled=False):
     place = wait_drawn_whole(stage, desktop, kind, when, enabled)
     check_floats_at_its_size(stage, desktop, program, kind, place)
@@ -58,13 +73,14 @@ def close_by(stage, desktop, window, point, what):
 
 
 def windows_float_at_their_sizes(stage, desktop):
-    """The block notice at start, beside the welcome box; once the box is closed, the main
+    """The block notice at start, under the welcome box; once the box is closed, the main
     window and the notice in sight. Then, started again with the site fine, the copy
     notice and the about window. Each must float at its own size and show whole."""
     stage.site.control(block=1)
     program = desktop.launch("window-sizes-block")
-    check_window(stage, desktop, program, "notice", "while the folders load")
     box = desktop.wait_welcome_box(program)
+    check_floats_under_box(stage, desktop, program, "notice",
+                           "while the folders load, under the welcome box")
     stage.log("- the welcome box closed")
     stage.x.click(box.point(*BOX["ok"]))
     main = check_window(stage, desktop, program, "main", "once the welcome box is closed")

@@ -108,6 +108,12 @@ class XServer:
         self._run("xdotool", "windowfocus", "--sync", str(window_id), check=True)
         return int(self._run("xdotool", "getwindowfocus", check=True).stdout.strip())
 
+    def move_window(self, window_id, place):
+        """Moves the window's top-left corner to `place` and waits until it is there; only
+        where no window manager has the window, which would place it itself."""
+        self._run("xdotool", "windowmove", "--sync", str(window_id), str(place[0]),
+                  str(place[1]), check=True)
+
     # The mouse. Every move waits until the pointer is there, so that a click lands where
     # it was aimed.
     def pointer(self):
