@@ -145,10 +145,12 @@ def run(build_dir, out_dir, chosen=None):
                      if wanted.search(f"{desktop_pass.name}: {title}")]
             if not cases:
                 continue
+            started = time.monotonic()
             with stage.desktop(desktop_pass) as display:
                 stage.log(desktop_pass.title.format(display=display.name))
                 failed += [f"{desktop_pass.name}: {title}" for title, case in cases
                            if not run_case(stage, title, case)]
+            stage.log(f"{desktop_pass.name}: pass ended in {time.monotonic() - started:.1f} s")
         stage.log("failed: " + "; ".join(failed) if failed else "every case passed")
     return 1 if failed else 0
 
