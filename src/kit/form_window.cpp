@@ -84,7 +84,7 @@ void FormWindow::bring_forward() {
 void FormWindow::centre_on_screen() {
     if (isMinimized() || isMaximized())
         showNormal();
-    move(centred_place(size()));
+    move_to_centred_place(*this);
 }
 
 void FormWindow::apply_stored_attributes() {

@@ -15,11 +15,14 @@ public:
     using QMessageBox::QMessageBox;
 
 protected:
-    // The box has its final size once its own show handler has run, and is not mapped
-    // yet: moved now, it comes up in its place.
+    // Placed before the dialog's own show handler runs, the box counts as placed, and
+    // QDialog does not first centre it on the monitor under the pointer. That handler
+    // gives the box its final size; the box is not mapped yet, so moved again now, it
+    // comes up in its place.
     void showEvent(QShowEvent* event) override {
+        move_to_centred_place(*this);
         QMessageBox::showEvent(event);
-        move(centred_place(size()));
+        move_to_centred_place(*this);
     }
 };
 

@@ -2,6 +2,8 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWidget>
+#include <QWindow>
 #include <algorithm>
 
 #include "kit/form_window.h"
@@ -39,6 +41,30 @@ std::optional<QRect> shown_main_window() {
     return main->frameGeometry();
 }
 
+// The screen whose monitor holds `place`, if that is another screen of the same desktop as
+// the one the window's native window is on.
+QScreen* other_screen_of_desktop(const QWindow& native, const QRect& place) {
+    QScreen* const current = native.screen();
+    QScreen* const target = QGuiApplication::screenAt(place.center());
+    if (!current || !target || target == current)
+        return nullptr;
+    return current->virtualSiblings().contains(target) ? target : nullptr;
+}
+
+// A window with a native window is handed to the screen of its new place before it moves.
+// A move onto another screen of the desktop changes the native window's screen first, and
+// Qt 6.8 answers that change by taking the native window's place, still the old one, back
+// into the widget before the move reaches the native window. Made while the window is
+// being shown, the move is then undone: the widget hands its old place to the native
+// window as it maps it. Once on the screen of its new place, the move changes no screen.
+void take_screen_of_place(QWidget& window, const QRect& place) {
+    QWindow* const native = window.windowHandle();
+    if (!native)
+        return;
+    if (QScreen* const screen = other_screen_of_desktop(*native, place))
+        native->setScreen(screen);
+}
+
 }  // namespace
 
 const Monitor* monitor_showing(const std::vector<Monitor>& monitors, const QRect& window) {
@@ -71,9 +97,11 @@ QPoint centred_in(const QRect& area, QSize size) {
             area.top() + centred_offset(area.height(), size.height())};
 }
 
-QPoint centred_place(QSize size) {
+void move_to_centred_place(QWidget& window) {
     const QRect area = placement_area(desktop_monitors(), primary_index(), shown_main_window());
-    return centred_in(area, size);
+    const QRect place(centred_in(area, window.size()), window.size());
+    take_screen_of_place(window, place);
+    window.move(place.topLeft());
 }
 
 }  // namespace pelvaro::kit

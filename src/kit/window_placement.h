@@ -6,6 +6,8 @@
 #include <optional>
 #include <vector>
 
+class QWidget;
+
 namespace pelvaro::kit {
 
 // Where the kit places its windows: centred in the available area (the monitor less its
@@ -33,7 +35,8 @@ QRect placement_area(const std::vector<Monitor>& monitors, std::size_t primary,
 // area's edge along an axis where the window does not fit.
 QPoint centred_in(const QRect& area, QSize size);
 
-// The top-left corner for a window of `size` on this desktop, by the rule above.
-QPoint centred_place(QSize size);
+// Moves the top-level `window` to its place on this desktop by the rule above, for its
+// current size.
+void move_to_centred_place(QWidget& window);
 
 }  // namespace pelvaro::kit

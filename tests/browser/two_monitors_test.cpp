@@ -1,21 +1,27 @@
 // The program on a desktop of two monitors side by side, 1280x800 each, the left one the
-// primary, with the pointer on the right one at start. The welcome box and the main window
-// come up centred on the primary monitor, where the main window is shown; once the user
-// has dragged the main window onto the right monitor, the notice and the about window
-// come up centred on that one.
+// primary. The welcome box and the main window come up centred on the primary monitor,
+// where the main window is shown, with the pointer on the right one; once the user has
+// dragged the main window onto the right monitor, a box, the notice (shown on the left one
+// before) and the about window come up centred on that one, with the pointer on the left
+// one. Each window is checked where the window system shows it, its native window, and
+// where the widget has it once the window system's events are handled.
 
+#include <QCoreApplication>
 #include <QCursor>
 #include <QFile>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QWindow>
+#include <functional>
 #include <memory>
 
 #include "browser/browse_harness.h"
 #include "browser/report_columns.h"
 #include "browser/window_ids.h"
 #include "kit/menu_ex.h"
+#include "kit/runtime.h"
 #include "support/mouse_gestures.h"
 
 namespace pelvaro::testing {
@@ -68,6 +74,46 @@ const auto* const kTwoMonitorsFile = ::testing::AddGlobalTestEnvironment(new Two
            << monitor.y() << ")";
 }
 
+// Where the window system shows `window`: the place of its native window.
+QRect shown_place(const QWidget& window) {
+    return window.windowHandle() ? window.windowHandle()->geometry() : QRect();
+}
+
+// A window's place as the window system shows it, and as the widget has it once the
+// events waiting for it have been handled.
+struct Place {
+    QRect shown;
+    QRect widget;
+};
+
+Place place_of(const QWidget& window) {
+    const QRect shown = shown_place(window);
+    QCoreApplication::processEvents();
+    return {shown, window.geometry()};
+}
+
+void expect_centred(const Place& place, const QRect& monitor, const char* what) {
+    EXPECT_TRUE(centred_on(place.shown, monitor)) << what << ", as shown";
+    EXPECT_TRUE(centred_on(place.widget, monitor)) << what << ", as the widget has it";
+}
+
+// A kit box, opened by `open`: where it came up and where the pointer was meanwhile.
+struct BoxSeen {
+    Place place;
+    QPoint pointer;
+};
+
+BoxSeen see_box(const std::function<void()>& open) {
+    BoxSeen seen;
+    ModalBoxCloser closer([&seen](QMessageBox& box) {
+        seen.pointer = QCursor::pos();
+        seen.place = place_of(box);
+    });
+    open();
+    EXPECT_EQ(closer.texts().size(), 1);
+    return seen;
+}
+
 class TwoMonitorsTest : public BrowseTest {
 protected:
     void SetUp() override {
@@ -77,39 +123,49 @@ protected:
         ASSERT_EQ(QGuiApplication::primaryScreen()->geometry(), kLeft);
     }
 
-    // Starts the program with the pointer on the right monitor; returns where the welcome
-    // box came up.
-    QRect start_with_pointer_on_the_right() {
+    // Starts the program with the pointer on the right monitor; returns what was seen of
+    // the welcome box.
+    BoxSeen start_with_pointer_on_the_right() {
         QCursor::setPos(kRight.center());
-        QRect box_place;
         set_site_root_for_testing(utf8_to_local(site_.root()));
-        ModalBoxCloser closer([&box_place](QMessageBox& box) { box_place = box.geometry(); });
-        start_program();
-        return box_place;
+        return see_box([] { start_program(); });
+    }
+
+    void copy_and_close_notice(const QRect& monitor, const char* what) {
+        click_cell(1, report_columns::kCopy);
+        ASSERT_TRUE(notice_window()->isVisible());
+        expect_centred(place_of(*notice_window()), monitor, what);
+        click_notice_ok();
     }
 
     test::FakeSite site_{{{"51", "电影视频", 45}}};
 };
 
 TEST_F(TwoMonitorsTest, WindowsComeUpCentredOnTheMonitorThatShowsTheMainWindow) {
-    const QRect box_place = start_with_pointer_on_the_right();
-    EXPECT_TRUE(centred_on(box_place, kLeft)) << "the welcome box";
+    const BoxSeen welcome = start_with_pointer_on_the_right();
+    ASSERT_TRUE(kRight.contains(welcome.pointer)) << "the pointer was not on the right monitor";
+    expect_centred(welcome.place, kLeft, "the welcome box");
     EXPECT_EQ(main_window()->geometry(), QRect(265, 150, 750, 500));
+
+    show_listing_view();
+    list_folder(1);
+    copy_and_close_notice(kLeft, "the copy notice before the drag");
 
     // The user drags the main window by its caption onto the right monitor.
     drag_window(*main_window(), {450, 20}, {1280, 40}, 16);
     EXPECT_EQ(main_window()->pos(), QPoint(1545, 190));
+    EXPECT_EQ(shown_place(*main_window()).topLeft(), QPoint(1545, 190));
 
-    show_listing_view();
-    list_folder(1);
-    click_cell(1, report_columns::kCopy);
-    ASSERT_TRUE(notice_window()->isVisible());
-    EXPECT_TRUE(centred_on(notice_window()->geometry(), kRight)) << "the copy notice";
-    click_notice_ok();
+    QCursor::setPos(kLeft.center());
+    const BoxSeen box = see_box([] { kit::message_box(local("请稍候")); });
+    ASSERT_TRUE(kLeft.contains(box.pointer)) << "the pointer was not on the left monitor";
+    expect_centred(box.place, kRight, "a box");
+
+    copy_and_close_notice(kRight, "the copy notice after the drag");
 
     kit::FormWindow* about = open_about_from_menu();
     ASSERT_NE(about, nullptr);
-    EXPECT_TRUE(centred_on(about->geometry(), kRight)) << "the about window";
+    expect_centred(place_of(*about), kRight, "the about window");
     EXPECT_EQ(about->pos(), QPoint(1599, 245));
 }
 

@@ -115,8 +115,10 @@ WAYLAND_CASES = [
 ]
 
 TWO_MONITORS_CASES = [
-    ("the welcome box and the main window on the primary monitor",
-     placement.start_up_on_the_primary_monitor),
+    ("the welcome box and the main window on the primary monitor, the pointer on the other",
+     placement.start_up_on_the_primary_monitor(pointer_on_primary=False)),
+    ("the welcome box and the main window on the primary monitor, the pointer on it",
+     placement.start_up_on_the_primary_monitor(pointer_on_primary=True)),
     ("the notice and the about window on the main window's monitor",
      placement.windows_follow_the_main_window),
 ]

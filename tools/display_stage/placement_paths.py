@@ -1,6 +1,6 @@
 """Where the program puts its windows on desktops other than one plain screen: two
-monitors side by side, with the pointer on the one that is not primary, and the program
-at twice the scale on a screen smaller than its main window."""
+monitors side by side, with the pointer on either of them, and the program at twice the
+scale on a screen smaller than its main window."""
 
 from monitors import monitor_of
 from program import MAIN
@@ -29,18 +29,27 @@ def expect_centred(stage, what, window, monitor):
                         f"{window.place}, {window.width}x{window.height}")
 
 
-def start_up_on_the_primary_monitor(stage):
-    """The welcome box and the main window open on the primary monitor, whichever monitor
-    the pointer is on."""
-    primary, other = stage.display.monitors
-    stage.x.move(other.centre)
-    program, box = start_up_to_box(stage, "two-monitors-start")
-    box = settled(stage, program, box, "welcome box")
-    log_opened(stage, "welcome box", box)
-    main = settled(stage, program, click_through_to_main_window(stage, program), "main window")
-    log_opened(stage, "main window", main)
-    expect_centred(stage, "welcome box", box, primary)
-    expect_centred(stage, "main window", main, primary)
+def start_up_on_the_primary_monitor(pointer_on_primary):
+    """The welcome box and the main window open on the primary monitor, with the pointer on
+    the primary monitor or on the other one."""
+
+    def case(stage):
+        primary, other = stage.display.monitors
+        pointer_monitor = primary if pointer_on_primary else other
+        stage.x.move(pointer_monitor.centre)
+        program, box = start_up_to_box(stage, f"two-monitors-start-{pointer_monitor.name}")
+        pointer = stage.x.pointer()
+        stage.checks.expect(f"the pointer is on the {pointer_monitor.name} monitor while the "
+                            "welcome box is open", pointer_monitor.holds(pointer),
+                            f"it is at {pointer}")
+        box = settled(stage, program, box, "welcome box")
+        log_opened(stage, "welcome box", box)
+        main = settled(stage, program, click_through_to_main_window(stage, program), "main window")
+        log_opened(stage, "main window", main)
+        expect_centred(stage, "welcome box", box, primary)
+        expect_centred(stage, "main window", main, primary)
+
+    return case
 
 
 def windows_follow_the_main_window(stage):
