@@ -1,29 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <QProcess>
-
+#include "support/child_program.h"
 #include "support/gui_application.h"
 
 namespace {
 
-struct ProgramRun {
-    int exit_code = -1;
-    QString out;
-    QString err;
-};
+using pelvaro::testing::ChildRun;
 
 // Runs the test program in `mode`; a run that does not end within 30 s fails.
-ProgramRun run_program(const QString& mode) {
-    QProcess process;
-    process.start(QStringLiteral(PELVARO_TEST_PROGRAM), {mode});
-    EXPECT_TRUE(process.waitForFinished(30000)) << "the program did not end";
-    if (process.state() != QProcess::NotRunning) {
-        process.kill();
-        process.waitForFinished();
-    }
-    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
+ChildRun run_program(const QString& mode) {
+    return pelvaro::testing::run_child_program(QStringLiteral(PELVARO_TEST_PROGRAM), {mode}, 30000);
 }
 
 class ProgramExitTest : public ::testing::Test {
@@ -32,7 +18,7 @@ protected:
 };
 
 TEST_F(ProgramExitTest, ClosingTheMainWindowEndsWithZeroAfterOneCleanUp) {
-    const ProgramRun run = run_program(QStringLiteral("close"));
+    const ChildRun run = run_program(QStringLiteral("close"));
     EXPECT_EQ(run.exit_code, 0) << run.err.toStdString();
     EXPECT_EQ(run.out.count(QStringLiteral("clean-up ran")), 1) << run.out.toStdString();
     EXPECT_TRUE(
@@ -41,7 +27,7 @@ TEST_F(ProgramExitTest, ClosingTheMainWindowEndsWithZeroAfterOneCleanUp) {
 }
 
 TEST_F(ProgramExitTest, FatalErrorEndsWithMinusOneWithoutTheCleanUp) {
-    const ProgramRun run = run_program(QStringLiteral("fatal"));
+    const ChildRun run = run_program(QStringLiteral("fatal"));
     EXPECT_EQ(run.exit_code, 255);
     EXPECT_FALSE(run.out.contains(QStringLiteral("clean-up ran"))) << run.out.toStdString();
     EXPECT_TRUE(run.err.contains(QStringLiteral("deliberate fault in a handler")))

@@ -7,26 +7,18 @@
 
 #include <gtest/gtest.h>
 
-#include <QProcess>
 #include <QString>
+
+#include "support/child_program.h"
 
 namespace {
 
-struct ProgramRun {
-    int exit_code = -1;
-    QString err;
-};
+using pelvaro::testing::ChildRun;
 
-ProgramRun run_leaking_program(const QString& mode) {
-    QProcess process;
-    process.start(QStringLiteral(PELVARO_LEAKING_PROGRAM), {mode});
-    EXPECT_TRUE(process.waitForFinished(60000)) << "the program did not end";
-    if (process.state() != QProcess::NotRunning) {
-        process.kill();
-        process.waitForFinished();
-    }
-    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardError())};
+// The leaking program's leak check reports on its standard error.
+ChildRun run_leaking_program(const QString& mode) {
+    return pelvaro::testing::run_child_program(QStringLiteral(PELVARO_LEAKING_PROGRAM), {mode},
+                                               60000);
 }
 
 // The suppression of the dynamic linker's allocation was used: the allocation was made in
@@ -39,7 +31,7 @@ void expect_linker_allocation_suppressed(const QString& err) {
 }
 
 TEST(LeakCheckTest, OurLeakIsReportedAndFailsTheProcess) {
-    const ProgramRun run = run_leaking_program(QStringLiteral("leak"));
+    const ChildRun run = run_leaking_program(QStringLiteral("leak"));
     EXPECT_NE(run.exit_code, 0) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains(QStringLiteral("ERROR: LeakSanitizer: detected memory leaks")))
         << run.err.toStdString();
@@ -55,7 +47,7 @@ TEST(LeakCheckTest, OurLeakIsReportedAndFailsTheProcess) {
 }
 
 TEST(LeakCheckTest, WithoutOurLeakTheProcessEndsWithZero) {
-    const ProgramRun run = run_leaking_program(QStringLiteral("clean"));
+    const ChildRun run = run_leaking_program(QStringLiteral("clean"));
     EXPECT_EQ(run.exit_code, 0) << run.err.toStdString();
     EXPECT_FALSE(run.err.contains(QStringLiteral("LeakSanitizer"))) << run.err.toStdString();
     expect_linker_allocation_suppressed(run.err);
