@@ -35,7 +35,7 @@ void BM_FetchPageText(benchmark::State& state) {
     http_global_init();
     const Text url(std::string_view(page_server().url("/page.html")));
     for (auto _ : state) {
-        const Text page = fetch_page_text({url});
+        Text page = fetch_page_text({url});
         if (page.empty())
             state.SkipWithError("empty page");
         benchmark::DoNotOptimize(page);
@@ -48,7 +48,7 @@ void BM_HttpRequest(benchmark::State& state) {
     http_global_init();
     const Text url(std::string_view(page_server().url("/page.html")));
     for (auto _ : state) {
-        const ByteBuffer body = http_request({url});
+        ByteBuffer body = http_request({url});
         if (body.empty())
             state.SkipWithError("empty body");
         benchmark::DoNotOptimize(body);

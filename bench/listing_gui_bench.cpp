@@ -134,7 +134,7 @@ void BM_FetchAndScrapeTwentyRows(benchmark::State& state) {
     int rows = 0;
     for (auto _ : state) {
         const Text page = fetch_page_text({url});
-        const int pages = count_pages(read_total_count(page));
+        int pages = count_pages(read_total_count(page));
         RegexMatcher matcher;
         matcher.run(file_row_pattern(), cut_file_table(page));
         rows = matcher.match_count();

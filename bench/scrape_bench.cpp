@@ -72,7 +72,7 @@ void BM_ScrapeListing(benchmark::State& state) {
     const ByteBuffer& body = page_of(static_cast<int>(state.range(0)));
     int rows = 0;
     for (auto _ : state) {
-        const Prepared prepared = prepare(body);
+        Prepared prepared = prepare(body);
         RegexMatcher matcher;
         matcher.run(file_row_pattern(), prepared.table);
         rows = matcher.match_count();
@@ -94,7 +94,7 @@ void BM_ScrapeListingStdRegex(benchmark::State& state) {
                              std::regex::ECMAScript | std::regex::icase);
     int rows = 0;
     for (auto _ : state) {
-        const Prepared prepared = prepare(body);
+        Prepared prepared = prepare(body);
         const std::string& table = prepared.table.bytes();
         rows = 0;
         std::size_t read = 0;

@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <cstdio>
+#include <string_view>
 
 #include "browser/browse_harness.h"
 #include "browser/views.h"
@@ -48,7 +49,9 @@ private:
     qint64 longest_ = 0;
 };
 
-const HostilePage& hostile(const std::string& name) {
+// The name is a view, so that a reference the caller keeps is not taken by GCC for one into
+// a temporary string made for the call.
+const HostilePage& hostile(std::string_view name) {
     static const std::vector<HostilePage> pages = test::hostile_pages();
     for (const HostilePage& page : pages) {
         if (page.name == name)
