@@ -34,7 +34,8 @@ else
     command=(bash tools/test.sh)
 fi
 
-say() { echo "== debian 13: $* =="; }
+# Each line says how many seconds the run has taken so far.
+say() { echo "== debian 13, at $SECONDS s: $* =="; }
 fail() {
     echo "debian 13: $*" >&2
     exit 1
