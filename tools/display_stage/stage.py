@@ -72,7 +72,9 @@ class Stage:
         try:
             self.display.start()
             if desktop_pass.window_manager:
-                self.display.start_window_manager(desktop_pass.window_manager)
+                tries = self.display.start_window_manager(desktop_pass.window_manager)
+                self.log(f"{desktop_pass.window_manager} took in a window of the stage's at try "
+                         f"{tries}")
             self.x = XServer(self.display.env())
             self.checks = Checks(self.display.frame_buffer, self.out_dir, self.log,
                                  f"{desktop_pass.name}-")

@@ -2,6 +2,7 @@
 in a file, and a window manager on it (openbox, or the tiling i3)."""
 
 import subprocess
+import time
 from pathlib import Path
 
 import environment
@@ -9,6 +10,8 @@ import processes
 from monitors import set_monitors
 
 _SOCKETS = Path("/tmp/.X11-unix")
+# The instance name of the window the stage maps to see the window manager take it in.
+_PROBE_NAME = "pelvaro-stage-probe"
 # i3 as it comes, without the bar and the programs its packaged configuration starts.
 _I3_CONFIG = """# i3 config file (v4)
 font pango:monospace 8
@@ -67,7 +70,7 @@ class VirtualDisplay:
 
     def start_window_manager(self, name="openbox"):
         """Starts openbox, or i3 with its defaults but no bar, and waits until it manages
-        the screen."""
+        the screen and takes in new windows. Returns how many windows that took."""
         self.window_manager_name = name
         command = [name]
         if name == "i3":
@@ -78,6 +81,36 @@ class VirtualDisplay:
                                                env=self.env())
         if not processes.wait_until(self._has_window_manager, 20):
             raise RuntimeError(f"{name} did not take the display")
+        return self._wait_until_it_takes_in_windows(name)
+
+    def _wait_until_it_takes_in_windows(self, name, limit=30):
+        """A window manager names itself on the screen before it has finished starting, and
+        a window mapped in that moment may never be taken in, so never shown (seen with
+        openbox run as an ordinary user on Debian 12: the program's first window stayed
+        unmapped for good while openbox sat idle, and a window mapped a few seconds later
+        was shown at once). So windows of the stage's own are mapped, one after the other,
+        until the manager takes one in (gives it a WM_STATE), before any case starts. Returns
+        how many windows that took."""
+        deadline = time.monotonic() + limit
+        tries = 0
+        while time.monotonic() < deadline:
+            tries += 1
+            probe = processes.start(["xmessage", "-name", _PROBE_NAME, "-geometry", "+0+0",
+                                     "window manager probe"],
+                                    self.work_dir / "probe-window.log", env=self.env())
+            try:
+                if processes.wait_until(self._probe_taken_in, 2):
+                    return tries
+            finally:
+                processes.stop(probe)
+        raise RuntimeError(f"{name} takes in no new window (not within {limit} s)")
+
+    def _probe_taken_in(self):
+        ids = subprocess.run(["xdotool", "search", "--classname", _PROBE_NAME], env=self.env(),
+                             capture_output=True, text=True).stdout.split()
+        return any("window state:" in subprocess.run(
+            ["xprop", "-id", window, "WM_STATE"], env=self.env(), capture_output=True,
+            text=True).stdout for window in ids)
 
     def stop(self):
         processes.stop(self._window_manager)
